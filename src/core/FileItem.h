@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+namespace kavo {
+
+// One file or bundle of the Downloads or Applications list. Every record gets a fresh id,
+// so two listings of the same file are different items; selections that must survive a
+// new listing are kept by path.
+struct FileItem {
+    FileItem(QString url, qint64 size, QDateTime modified);
+
+    QUuid id;
+    QString url;
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+} // namespace kavo

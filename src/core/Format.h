@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace kavo {
+
+// A byte count as display text, the way file sizes read in the system's file manager:
+// decimal units (1 KB = 1000 bytes), the unit that keeps the number between 1 and 999,
+// no fraction for bytes and KB, one digit for MB, two for GB and above, trailing zeros
+// dropped, and the decimal separator of the default locale. Zero or less is "0 MB".
+QString fmt(qint64 bytes);
+
+} // namespace kavo

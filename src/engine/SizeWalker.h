@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+
+namespace kavo {
+
+// The one walk every size in Kavo comes from.
+//
+// Counts:  st_blocks × 512 of every regular file below the folder, hidden entries and
+//          bundle contents included; a file reached through several hard links counts
+//          every time, as `find -type f` lists it.
+// Skips:   symbolic links (never followed below the starting folder), devices, sockets and
+//          pipes, and anything it cannot open or stat: an unreadable folder is left out
+//          and the walk goes on with its siblings.
+// Threads: the walk runs on the calling thread and blocks it. A large tree is shared with
+//          up to `maxThreads - 1` helper threads that it starts itself once the tree has
+//          proven big; they are joined before the call returns. No callback, no shared state.
+// Memory:  one open descriptor and one listing buffer per level of depth and thread,
+//          whatever the number of entries.
+struct SizeWalkOptions {
+    int maxThreads = 4;
+    // Entries the calling thread visits alone before helpers are started; small trees
+    // never pay for a thread.
+    int entriesBeforeHelpers = 2000;
+};
+
+// Allocated bytes below the open directory `dirFd`, which the walk borrows and leaves open.
+qint64 walkAllocatedBytes(int dirFd, const SizeWalkOptions &options = {});
+
+} // namespace kavo

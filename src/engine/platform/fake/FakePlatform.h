@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/platform/linux/LinuxPlatform.h"
+
+namespace kavo {
+
+// The platform for tests: every folder lies inside `root` (the home folder is root/home,
+// "/Applications" is root/Applications), and whatever a test needs to control can be set.
+// Services a test does not set behave as on Linux, but never outside the root.
+class FakePlatform : public LinuxPlatform {
+public:
+    explicit FakePlatform(QString root);
+
+    // Makes a fake rooted at `root`, creates its home folder and installs it.
+    static FakePlatform &installAt(const QString &root);
+
+    QString root() const { return m_root; }
+
+    QString homeDir() const override;
+    QString userCacheDir() const override;
+    QString logsDir() const override;
+    QString downloadsDir() const override;
+    QString trashFilesDir() const override;
+    QString systemPath(const QString &absolutePath) const override;
+
+    // Replaces what the volume reports; nullopt makes it unreadable.
+    void setVolumeCapacity(std::optional<VolumeCapacity> capacity);
+    std::optional<VolumeCapacity> volumeCapacity(const QString &path) const override;
+
+    void setRunningApplications(QList<RunningApp> apps);
+    QList<RunningApp> runningApplications() const override;
+
+private:
+    QString m_root;
+    bool m_capacityForced = false;
+    std::optional<VolumeCapacity> m_capacity;
+    QList<RunningApp> m_runningApps;
+};
+
+} // namespace kavo

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/platform/linux/LinuxPlatform.h"
+
+#include "engine/platform/NativePlatform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+std::unique_ptr<Platform> makeNativePlatform()
+{
+    return std::make_unique<LinuxPlatform>();
+}
+
+namespace {
+
+Status notAvailable()
+{
+    return Status::failure(u"This operation is not available on this system yet."_s);
+}
+
+// The value of a "Key:   123 kB" line of /proc/meminfo, in bytes.
+std::optional<qint64> meminfoBytes(const QByteArray &meminfo, QByteArrayView key)
+{
+    for (const QByteArray &line : meminfo.split('\n')) {
+        if (!line.startsWith(key) || line.size() <= key.size() || line[key.size()] != ':')
+            continue;
+        const QList<QByteArray> fields = line.mid(key.size() + 1).simplified().split(' ');
+        bool ok = false;
+        const qint64 kib = fields.value(0).toLongLong(&ok);
+        if (ok)
+            return kib * 1024;
+    }
+    return std::nullopt;
+}
+
+QByteArray readProcFile(const char *path)
+{
+    // /proc files report a size of 0, so read until the end rather than by size.
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+QString LinuxPlatform::xdgDir(const char *variable, const QString &homeRelativeFallback) const
+{
+    const QString value = qEnvironmentVariable(variable);
+    // The rules ignore relative values.
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return homeDir() + u'/' + homeRelativeFallback;
+}
+
+QString LinuxPlatform::homeDir() const
+{
+    return QDir::homePath();
+}
+
+QString LinuxPlatform::userCacheDir() const
+{
+    return xdgDir("XDG_CACHE_HOME", u".cache"_s) + u'/';
+}
+
+QString LinuxPlatform::logsDir() const
+{
+    const QString dir = xdgDir("XDG_STATE_HOME", u".local/state"_s) + u"/Kavo"_s;
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString LinuxPlatform::downloadsDir() const
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return dir.isEmpty() ? homeDir() + u"/Downloads"_s : dir;
+}
+
+QString LinuxPlatform::trashFilesDir() const
+{
+    return xdgDir("XDG_DATA_HOME", u".local/share"_s) + u"/Trash/files"_s;
+}
+
+QString LinuxPlatform::systemPath(const QString &absolutePath) const
+{
+    return absolutePath;
+}
+
+std::optional<VolumeCapacity> LinuxPlatform::volumeCapacity(const QString &path) const
+{
+    struct statvfs info;
+    if (::statvfs(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    const auto blockSize = static_cast<qint64>(info.f_frsize);
+    return VolumeCapacity{static_cast<qint64>(info.f_bavail) * blockSize,
+                          static_cast<qint64>(info.f_blocks) * blockSize};
+}
+
+Status LinuxPlatform::moveToTrash(const QString &)
+{
+    return notAvailable();
+}
+
+Status LinuxPlatform::removeForever(const QString &)
+{
+    return notAvailable();
+}
+
+QList<Status> LinuxPlatform::recycle(const QStringList &paths)
+{
+    QList<Status> statuses;
+    for (const QString &path : paths)
+        statuses.append(moveToTrash(path));
+    return statuses;
+}
+
+Status LinuxPlatform::emptyTrash()
+{
+    return notAvailable();
+}
+
+std::optional<qint64> LinuxPlatform::trashSizeBySystem()
+{
+    // No desktop offers a second way to measure its Trash.
+    return std::nullopt;
+}
+
+QList<RunningApp> LinuxPlatform::runningApplications() const
+{
+    return {};
+}
+
+QString LinuxPlatform::ownBundlePath() const
+{
+    // Inside an AppImage the executable lives in a temporary mount; the image is the bundle.
+    const QString appImage = qEnvironmentVariable("APPIMAGE");
+    return appImage.isEmpty() ? QCoreApplication::applicationFilePath() : appImage;
+}
+
+QString LinuxPlatform::ownVersion() const
+{
+    return QStringLiteral(KAVO_VERSION);
+}
+
+ProcessResult LinuxPlatform::runProcess(const QString &, const QStringList &)
+{
+    return {-1, notAvailable().error};
+}
+
+ProcessResult LinuxPlatform::runAsAdministrator(const QString &)
+{
+    return {-1, notAvailable().error};
+}
+
+qint64 LinuxPlatform::swapUsedBytes() const
+{
+    const QByteArray meminfo = readProcFile("/proc/meminfo");
+    const auto total = meminfoBytes(meminfo, "SwapTotal");
+    const auto free = meminfoBytes(meminfo, "SwapFree");
+    if (!total || !free)
+        return 0;
+    return std::max<qint64>(0, *total - *free);
+}
+
+std::optional<QDateTime> LinuxPlatform::bootTime() const
+{
+    for (const QByteArray &line : readProcFile("/proc/stat").split('\n')) {
+        if (!line.startsWith("btime "))
+            continue;
+        bool ok = false;
+        const qint64 seconds = line.mid(6).trimmed().toLongLong(&ok);
+        if (ok)
+            return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    }
+    return std::nullopt;
+}
+
+uint LinuxPlatform::userId() const
+{
+    return ::getuid();
+}
+
+Status LinuxPlatform::requestRestart()
+{
+    return notAvailable();
+}
+
+bool LinuxPlatform::loginItemEnabled() const
+{
+    return false;
+}
+
+Status LinuxPlatform::setLoginItemEnabled(bool)
+{
+    return notAvailable();
+}
+
+bool LinuxPlatform::hasFullDiskAccess() const
+{
+    // Linux has no such permission: what matters is that the home folder can be listed.
+    return QDir(homeDir()).isReadable();
+}
+
+void LinuxPlatform::openAccessSettings() {}
+
+ColorScheme LinuxPlatform::colorScheme() const
+{
+    return ColorScheme::unknown;
+}
+
+QStringList LinuxPlatform::iconNames(const QString &path) const
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    return {type.iconName(), type.genericIconName()};
+}
+
+void LinuxPlatform::reveal(const QStringList &) {}
+
+bool LinuxPlatform::open(const QUrl &)
+{
+    return false;
+}
+
+} // namespace kavo

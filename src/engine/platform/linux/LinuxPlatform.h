@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/platform/Platform.h"
+
+namespace kavo {
+
+// Kavo on a freedesktop.org Linux desktop: XDG folders, the freedesktop.org Trash through
+// GIO, /proc for processes, swap and boot time, D-Bus for the session and the file manager.
+class LinuxPlatform : public Platform {
+public:
+    QString homeDir() const override;
+    QString userCacheDir() const override;
+    QString logsDir() const override;
+    QString downloadsDir() const override;
+    QString trashFilesDir() const override;
+    QString systemPath(const QString &absolutePath) const override;
+
+    std::optional<VolumeCapacity> volumeCapacity(const QString &path) const override;
+
+    Status moveToTrash(const QString &path) override;
+    Status removeForever(const QString &path) override;
+    QList<Status> recycle(const QStringList &paths) override;
+    Status emptyTrash() override;
+    std::optional<qint64> trashSizeBySystem() override;
+
+    QList<RunningApp> runningApplications() const override;
+    QString ownBundlePath() const override;
+    QString ownVersion() const override;
+
+    ProcessResult runProcess(const QString &program, const QStringList &arguments) override;
+    ProcessResult runAsAdministrator(const QString &script) override;
+
+    qint64 swapUsedBytes() const override;
+    std::optional<QDateTime> bootTime() const override;
+    uint userId() const override;
+
+    Status requestRestart() override;
+    bool loginItemEnabled() const override;
+    Status setLoginItemEnabled(bool enabled) override;
+    bool hasFullDiskAccess() const override;
+    void openAccessSettings() override;
+    ColorScheme colorScheme() const override;
+
+    QStringList iconNames(const QString &path) const override;
+    void reveal(const QStringList &paths) override;
+    bool open(const QUrl &url) override;
+
+protected:
+    // $XDG_<name>, or the home-relative fallback, the way the XDG base directory rules say.
+    QString xdgDir(const char *variable, const QString &homeRelativeFallback) const;
+};
+
+} // namespace kavo

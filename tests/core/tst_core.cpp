@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The shared vocabulary: records, the language chooser and the byte formatter.
+#include "core/AdvItem.h"
+#include "core/CacheTarget.h"
+#include "core/FileItem.h"
+#include "core/Format.h"
+#include "core/Prefs.h"
+#include "core/Risk.h"
+#include "core/SpaceItem.h"
+#include "core/Text.h"
+#include "support/TestHome.h"
+
+#include <QLocale>
+#include <QSet>
+#include <QTest>
+
+using namespace kavo;
+using namespace Qt::StringLiterals;
+
+class CoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<test::TestHome>(); }
+    void cleanup()
+    {
+        m_home.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    void trFollowsTheLanguagePreference_data()
+    {
+        QTest::addColumn<QVariant>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unset") << QVariant() << u"Delete"_s;
+        QTest::newRow("id") << QVariant(u"id"_s) << u"Hapus"_s;
+        QTest::newRow("en") << QVariant(u"en"_s) << u"Delete"_s;
+        QTest::newRow("upper case ID") << QVariant(u"ID"_s) << u"Delete"_s;
+        QTest::newRow("region id-ID") << QVariant(u"id-ID"_s) << u"Delete"_s;
+        QTest::newRow("empty") << QVariant(u""_s) << u"Delete"_s;
+    }
+
+    void trFollowsTheLanguagePreference()
+    {
+        QFETCH(QVariant, language);
+        QFETCH(QString, expected);
+        if (language.isValid())
+            Prefs::set(Prefs::language, language);
+        QCOMPARE(kavo::tr(u"Hapus"_s, u"Delete"_s), expected);
+    }
+
+    void languageSwitchShowsOnTheNextRead()
+    {
+        QCOMPARE(label(Risk::review), u"Review"_s);
+        Prefs::set(Prefs::language, u"id"_s);
+        QCOMPARE(label(Risk::review), u"Periksa dulu"_s);
+        QCOMPARE(label(Risk::safe), u"Aman"_s);
+        QCOMPARE(label(Risk::inApp), u"Lewat aplikasinya"_s);
+        Prefs::set(Prefs::language, u"en"_s);
+        QCOMPARE(label(Risk::inApp), u"In the app"_s);
+    }
+
+    void riskColorsAreRoles()
+    {
+        QCOMPARE(color(Risk::safe), ColorRole::accent);
+        QCOMPARE(color(Risk::review), ColorRole::systemOrange);
+        QCOMPARE(color(Risk::inApp), ColorRole::secondaryText);
+    }
+
+    void fmtWritesDecimalUnits_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero") << 0LL << u"0 MB"_s;
+        QTest::newRow("negative") << -5LL << u"0 MB"_s;
+        QTest::newRow("one byte") << 1LL << u"1 byte"_s;
+        QTest::newRow("999 bytes") << 999LL << u"999 bytes"_s;
+        QTest::newRow("1000 is 1 KB") << 1'000LL << u"1 KB"_s;
+        QTest::newRow("KB rounds half up") << 1'500LL << u"2 KB"_s;
+        QTest::newRow("KB has no fraction") << 1'499LL << u"1 KB"_s;
+        QTest::newRow("just below 1 MB rounds into MB") << 999'999LL << u"1 MB"_s;
+        QTest::newRow("999 KB") << 999'499LL << u"999 KB"_s;
+        QTest::newRow("1 MB") << 1'000'000LL << u"1 MB"_s;
+        QTest::newRow("1.5 MB") << 1'500'000LL << u"1.5 MB"_s;
+        QTest::newRow("MB has one digit") << 1'560'000LL << u"1.6 MB"_s;
+        QTest::newRow("999.9 MB") << 999'900'000LL << u"999.9 MB"_s;
+        QTest::newRow("into GB on rounding") << 999'960'000LL << u"1 GB"_s;
+        QTest::newRow("10 GB") << 10'000'000'000LL << u"10 GB"_s;
+        QTest::newRow("1.5 GB") << 1'500'000'000LL << u"1.5 GB"_s;
+        QTest::newRow("GB has two digits") << 1'234'567'890LL << u"1.23 GB"_s;
+        QTest::newRow("a zero inside the fraction stays") << 1'050'000'000LL << u"1.05 GB"_s;
+        QTest::newRow("TB") << 2'500'000'000'000LL << u"2.5 TB"_s;
+        QTest::newRow("largest count") << std::numeric_limits<qint64>::max() << u"9.22 EB"_s;
+    }
+
+    void fmtWritesDecimalUnits()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, expected);
+        QCOMPARE(fmt(bytes), expected);
+    }
+
+    void fmtUsesTheLocaleDecimalSeparator()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(fmt(1'500'000'000), u"1,5 GB"_s);
+        QLocale::setDefault(QLocale(QLocale::Indonesian, QLocale::Indonesia));
+        QCOMPARE(fmt(1'500'000), u"1,5 MB"_s);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(fmt(1'500'000), u"1.5 MB"_s);
+    }
+
+    void fmtIgnoresTheInterfaceLanguage()
+    {
+        Prefs::set(Prefs::language, u"id"_s);
+        QCOMPARE(fmt(0), u"0 MB"_s);
+        QCOMPARE(fmt(10'000'000'000), u"10 GB"_s);
+    }
+
+    void spaceItemsAreTheSameItemByPath()
+    {
+        const SpaceItem small{u"/home/a/Old"_s, 100, u"Old"_s, u"~"_s};
+        const SpaceItem large{u"/home/a/Old"_s, 900, u"Old"_s, u"~"_s};
+        QCOMPARE(small.id(), large.id());
+        QSet<QString> chosen{small.id()};
+        QVERIFY(chosen.contains(large.id()));
+    }
+
+    void fileItemsGetFreshIds()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        const FileItem first(u"/home/a/Downloads/x.dmg"_s, 10, now);
+        const FileItem second(u"/home/a/Downloads/x.dmg"_s, 10, now);
+        QVERIFY(!first.id.isNull());
+        QVERIFY(first.id != second.id);
+    }
+
+    void recordDefaults()
+    {
+        const CacheTarget target{u"npm"_s, u"npm"_s, u"note"_s, u"shippingbox"_s, {u"~/.npm/_cacache"_s}};
+        QVERIFY(target.blockers.isEmpty());
+        QVERIFY(!target.codexReleases);
+        QVERIFY(!target.app.has_value());
+
+        int pressed = 0;
+        const AdvItem item{.id = u"playwright"_s,
+                           .symbol = u"theatermasks"_s,
+                           .initials = u"PW"_s,
+                           .title = u"Playwright"_s,
+                           .size = std::nullopt,
+                           .note = u"note"_s,
+                           .shortNote = u"short"_s,
+                           .button = u"Remove"_s,
+                           .action = [&pressed] { ++pressed; }};
+        QVERIFY(item.enabled);
+        QVERIFY(!item.prominent);
+        item.action();
+        QCOMPARE(pressed, 1);
+    }
+
+private:
+    std::unique_ptr<test::TestHome> m_home;
+};
+
+QTEST_GUILESS_MAIN(CoreTest)
+#include "tst_core.moc"

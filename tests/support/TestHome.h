@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/platform/fake/FakePlatform.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+namespace kavo::test {
+
+// A throw-away world for one test: a temporary root with the fake platform installed over
+// it and the preferences redirected into it, so nothing touches the real home folder.
+class TestHome {
+public:
+    TestHome();
+    ~TestHome();
+
+    FakePlatform &platform() { return *m_platform; }
+    QString home() const { return m_platform->homeDir(); }
+    // An absolute path below the home folder.
+    QString path(const QString &relative) const { return home() + u'/' + relative; }
+
+private:
+    QTemporaryDir m_root;
+    FakePlatform *m_platform = nullptr;
+};
+
+// Creates the folders up to `path` and writes `bytes` into a file there.
+void writeFile(const QString &path, const QByteArray &bytes);
+
+// Writes a file of `bytes` random (incompressible) bytes, so it occupies real blocks.
+void writeFileOfSize(const QString &path, qint64 bytes);
+
+} // namespace kavo::test

@@ -19,6 +19,8 @@ namespace kavo {
 // Memory:  one open descriptor and one listing buffer per level of depth and thread,
 //          whatever the number of entries.
 struct SizeWalkOptions {
+    // Four measured fastest on two cores with a warm cache: two threads leave the cores
+    // idle while one waits for a wake-up, eight spend the gain on switching.
     int maxThreads = 4;
     // Entries the calling thread visits alone before helpers are started; small trees
     // never pay for a thread.

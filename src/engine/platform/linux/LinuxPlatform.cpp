@@ -2,6 +2,7 @@
 #include "engine/platform/linux/LinuxPlatform.h"
 
 #include "engine/platform/NativePlatform.h"
+#include "engine/platform/linux/LinuxRunningApps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,7 +138,7 @@ std::optional<qint64> LinuxPlatform::trashSizeBySystem()
 
 QList<RunningApp> LinuxPlatform::runningApplications() const
 {
-    return {};
+    return scanRunningApps({.applicationDirs = defaultApplicationDirs()});
 }
 
 QString LinuxPlatform::ownBundlePath() const

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/SpaceItem.h"
+
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 // Kavo's file-system operations: synchronous, stateless, callable from any thread. They
 // reach the operating system only through the platform layer (engine/platform) or through
@@ -27,5 +33,51 @@ struct DiskSpace {
 // Space available to the user and total capacity of the home folder's volume; 0 and 0
 // when the volume cannot be read.
 DiskSpace disk();
+
+// ---- Removal
+
+// What a batch removal did: every item of the batch lands in exactly one list, in input order.
+struct RemovalResult {
+    QList<SpaceItem> done;
+    QList<std::pair<SpaceItem, QString>> failed; // with the system's description of the failure
+};
+
+// Moves each item to the user's Trash, where it can be restored; logs one line per item.
+RemovalResult moveToTrash(const QList<SpaceItem> &items);
+
+// Deletes each item for good, folders with all their contents; logs one line per item.
+RemovalResult deleteForever(const QList<SpaceItem> &items);
+
+// ---- External programs
+
+struct ShellResult {
+    int code = -1;
+    QString out;
+};
+
+// Runs `program` (an absolute path, never looked up in a search path) with `arguments`
+// passed as they are, no shell between. `out` holds standard output and standard error as
+// they were written, invalid UTF-8 replaced. Code -1 with the reason when it cannot start.
+// Blocks until the program ends.
+ShellResult shell(const QString &program, const QStringList &arguments);
+
+// ---- Cleanup log
+
+// Appends "<UTC timestamp> <message>" to the cleanup log. Never fails visibly: a line
+// that cannot be written is lost. Safe from any thread: each call appends on its own.
+void log(const QString &message);
+
+// Where the cleanup log is kept.
+QString logPath();
+
+// ---- Running applications
+
+// The display names of the running applications.
+QSet<QString> runningAppNames();
+
+// True when one of the commands exists in the usual folders of installed command-line
+// tools: "/opt/homebrew/bin", "/usr/local/bin", "~/.local/bin". Existence only; the
+// search path is not consulted.
+bool cliExists(const QStringList &commands);
 
 } // namespace kavo::Engine

@@ -5,13 +5,11 @@
 #include "support/TestHome.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kavo;
@@ -169,7 +167,6 @@ private slots:
         QCOMPARE(Engine::size(path), expected);
     }
 
-    // As root every folder is readable, so the check runs in a child that has given up root.
     void unreadableSubfolderIsSkipped()
     {
         const QString root = m_home->path(u"shared"_s);
@@ -177,28 +174,12 @@ private slots:
         test::writeFileOfSize(root + u"/b.bin"_s, 10'000);
         test::writeFileOfSize(root + u"/locked/inside/c.bin"_s, 50'000);
         const qint64 readable = allocatedBytesOf(root + u"/open/a.bin"_s) + allocatedBytesOf(root + u"/b.bin"_s);
+        test::handToNobody(root, m_home->platform().root());
         QVERIFY(::chmod(QFile::encodeName(root + u"/locked"_s).constData(), 0) == 0);
-        openPathTo(root);
 
-        int pipeFds[2];
-        QVERIFY(::pipe(pipeFds) == 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            const bool dropped = ::getuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
-            const qint64 measured = dropped ? Engine::size(root) : -2;
-            (void)!::write(pipeFds[1], &measured, sizeof measured);
-            ::_exit(0);
-        }
-        ::close(pipeFds[1]);
-        qint64 measured = -1;
-        QCOMPARE(::read(pipeFds[0], &measured, sizeof measured), ssize_t(sizeof measured));
-        ::close(pipeFds[0]);
-        ::waitpid(child, nullptr, 0);
-        ::chmod(QFile::encodeName(root + u"/locked"_s).constData(), 0700);
-        QVERIFY2(measured != -2, "could not drop privileges");
-        QCOMPARE(measured, readable);
+        const auto measured = test::runAsNobody([&] { return QByteArray::number(Engine::size(root)); });
+        QVERIFY2(measured, "the unprivileged child failed");
+        QCOMPARE(measured->toLongLong(), readable);
     }
 
     void diskReadsTheHomeVolume()
@@ -217,24 +198,6 @@ private slots:
     }
 
 private:
-    // Lets the unprivileged child reach `path`: every folder from the temporary root down
-    // becomes searchable and readable by others.
-    void openPathTo(const QString &path)
-    {
-        const QString top = m_home->platform().root();
-        for (QString dir = path; dir.startsWith(top); dir = QFileInfo(dir).path()) {
-            ::chmod(QFile::encodeName(dir).constData(), 0755);
-            if (dir == top)
-                break;
-        }
-        QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString entry = it.next();
-            if (!entry.contains(u"/locked"_s))
-                ::chmod(QFile::encodeName(entry).constData(), it.fileInfo().isDir() ? 0755 : 0644);
-        }
-    }
-
     std::unique_ptr<test::TestHome> m_home;
 };
 

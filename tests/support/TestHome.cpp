@@ -2,13 +2,22 @@
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kavo::test {
+
+namespace {
+constexpr uid_t nobodyId = 65534;
+}
 
 TestHome::TestHome()
 {
@@ -38,6 +47,56 @@ void writeFileOfSize(const QString &path, qint64 bytes)
     QByteArray data(bytes, Qt::Uninitialized);
     QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(data.data()), bytes / 4);
     writeFile(path, data);
+}
+
+std::optional<QByteArray> runAsNobody(const std::function<QByteArray()> &work)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        ::close(fds[0]);
+        const bool dropped = ::getuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(nobodyId) == 0
+                                                  && ::setuid(nobodyId) == 0);
+        if (!dropped)
+            ::_exit(1);
+        const QByteArray answer = work();
+        for (qsizetype sent = 0; sent < answer.size();) {
+            const auto n = ::write(fds[1], answer.constData() + sent, size_t(answer.size() - sent));
+            if (n <= 0)
+                ::_exit(1);
+            sent += n;
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return answer;
+}
+
+void handToNobody(const QString &path, const QString &top)
+{
+    for (QString dir = QFileInfo(path).path(); dir.startsWith(top); dir = QFileInfo(dir).path()) {
+        ::chmod(QFile::encodeName(dir).constData(), 0755);
+        if (dir == top)
+            break;
+    }
+    ::lchown(QFile::encodeName(path).constData(), nobodyId, nobodyId);
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::lchown(QFile::encodeName(it.next()).constData(), nobodyId, nobodyId);
 }
 
 } // namespace kavo::test

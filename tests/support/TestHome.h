@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 
 namespace kavo::test {
 
@@ -30,5 +32,14 @@ void writeFile(const QString &path, const QByteArray &bytes);
 
 // Writes a file of `bytes` random (incompressible) bytes, so it occupies real blocks.
 void writeFileOfSize(const QString &path, qint64 bytes);
+
+// Runs `work` in a forked child that has given up root for the unprivileged user 65534, and
+// returns what it returned. Tests of permissions need this: CI runs as root, for whom every
+// folder is readable and writable. Nullopt when the child could not drop root or died.
+std::optional<QByteArray> runAsNobody(const std::function<QByteArray()> &work);
+
+// Gives `path` and everything below it to the unprivileged user, and lets that user reach
+// it by opening every folder from `top` down to it for others to pass.
+void handToNobody(const QString &path, const QString &top);
 
 } // namespace kavo::test

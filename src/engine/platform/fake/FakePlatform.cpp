@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/platform/fake/FakePlatform.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -40,9 +44,19 @@ QString FakePlatform::downloadsDir() const
     return homeDir() + u"/Downloads"_s;
 }
 
+QString FakePlatform::homeTrashDir() const
+{
+    return homeDir() + u"/.local/share/Trash"_s;
+}
+
 QString FakePlatform::trashFilesDir() const
 {
-    return homeDir() + u"/.local/share/Trash/files"_s;
+    return homeTrashDir() + u"/files"_s;
+}
+
+QStringList FakePlatform::trashRoots() const
+{
+    return {homeTrashDir()};
 }
 
 QString FakePlatform::systemPath(const QString &absolutePath) const
@@ -69,6 +83,61 @@ void FakePlatform::setRunningApplications(QList<RunningApp> apps)
 QList<RunningApp> FakePlatform::runningApplications() const
 {
     return m_runningApps;
+}
+
+} // namespace kavo
+
+namespace kavo {
+
+void FakePlatform::failRemovalOf(const QString &path, const QString &message)
+{
+    m_removalFailures.insert(path, message);
+}
+
+Status FakePlatform::moveToTrash(const QString &path)
+{
+    if (m_removalFailures.contains(path))
+        return Status::failure(m_removalFailures.value(path));
+    const QFileInfo item(path);
+    if (!item.exists() && !item.isSymLink())
+        return Status::failure(u"No such file or directory"_s);
+
+    QDir().mkpath(trashFilesDir());
+    QDir().mkpath(homeTrashDir() + u"/info"_s);
+    QString name = item.fileName();
+    for (int n = 2; QFileInfo(trashFilesDir() + u'/' + name).exists(); ++n)
+        name = item.fileName() + u'.' + QString::number(n);
+
+    QFile info(homeTrashDir() + u"/info/"_s + name + u".trashinfo"_s);
+    if (!info.open(QIODevice::WriteOnly))
+        return Status::failure(info.errorString());
+    info.write("[Trash Info]\nPath=" + QUrl::toPercentEncoding(item.absoluteFilePath(), "/") + "\nDeletionDate="
+               + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n");
+    info.close();
+    if (!QFile::rename(path, trashFilesDir() + u'/' + name)) {
+        info.remove();
+        return Status::failure(u"Cannot move to the Trash"_s);
+    }
+    return Status::success();
+}
+
+Status FakePlatform::removeForever(const QString &path)
+{
+    if (m_removalFailures.contains(path))
+        return Status::failure(m_removalFailures.value(path));
+    return LinuxPlatform::removeForever(path);
+}
+
+void FakePlatform::setProgramResult(const QString &program, ProcessResult result)
+{
+    m_programResults.insert(program, std::move(result));
+}
+
+ProcessResult FakePlatform::runProcess(const QString &program, const QStringList &arguments)
+{
+    if (m_programResults.contains(program))
+        return m_programResults.value(program);
+    return LinuxPlatform::runProcess(program, arguments);
 }
 
 } // namespace kavo

@@ -3,6 +3,8 @@
 
 #include "engine/platform/linux/LinuxPlatform.h"
 
+#include <QHash>
+
 namespace kavo {
 
 // The platform for tests: every folder lies inside `root` (the home folder is root/home,
@@ -31,11 +33,28 @@ public:
     void setRunningApplications(QList<RunningApp> apps);
     QList<RunningApp> runningApplications() const override;
 
+    // Trashing keeps to the root: the item moves into the fake home Trash with an info
+    // file, as the desktop would do it.
+    Status moveToTrash(const QString &path) override;
+    Status removeForever(const QString &path) override;
+    // Makes every later removal of `path`, to the Trash or for good, fail with `message`.
+    void failRemovalOf(const QString &path, const QString &message);
+
+    // Makes `program` answer with `result` instead of running; other programs run for real.
+    void setProgramResult(const QString &program, ProcessResult result);
+    ProcessResult runProcess(const QString &program, const QStringList &arguments) override;
+
+protected:
+    QString homeTrashDir() const override;
+    QStringList trashRoots() const override;
+
 private:
     QString m_root;
     bool m_capacityForced = false;
     std::optional<VolumeCapacity> m_capacity;
     QList<RunningApp> m_runningApps;
+    QHash<QString, QString> m_removalFailures;
+    QHash<QString, ProcessResult> m_programResults;
 };
 
 } // namespace kavo

@@ -4,12 +4,17 @@
 #include "engine/platform/NativePlatform.h"
 #include "engine/platform/linux/LinuxRunningApps.h"
 
+#include "engine/TreeRemover.h"
+#include "engine/platform/linux/GioTrash.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QProcess>
 #include <QStandardPaths>
+#include <cstring>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -53,6 +58,63 @@ QByteArray readProcFile(const char *path)
     return file.readAll();
 }
 
+// Mount points of /proc/self/mounts, whose fields escape spaces and tabs in octal.
+QStringList mountPoints()
+{
+    QStringList points;
+    for (const QByteArray &line : readProcFile("/proc/self/mounts").split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 2)
+            continue;
+        QByteArray point = fields[1];
+        point.replace("\\040", " ").replace("\\011", "\t").replace("\\012", "\n").replace("\\134", "\\");
+        points.append(QFile::decodeName(point));
+    }
+    return points;
+}
+
+// Keeps the first failure of a series of steps that all go on regardless.
+struct FirstFailure {
+    Status status;
+    void note(const Status &step)
+    {
+        if (status.ok && !step.ok)
+            status = step;
+    }
+};
+
+QStringList entriesOf(const QString &dir, const QStringList &patterns = {})
+{
+    return QDir(dir).entryList(patterns, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Empties one Trash: each trashed item with its info file, then items without an info
+// file, the expunged leftovers and the cached folder sizes. Read-only folders are common
+// in a Trash (unpacked archives, build trees), so they are made writable first.
+Status emptyTrashAt(const QString &root)
+{
+    const QString files = root + u"/files/"_s;
+    const QString info = root + u"/info/"_s;
+    FirstFailure failures;
+    for (const QString &infoName : entriesOf(info, {u"*.trashinfo"_s})) {
+        const QString item = files + infoName.chopped(int(strlen(".trashinfo")));
+        if (QFileInfo(item).exists() || QFileInfo(item).isSymLink()) {
+            const Status removed = removeTree(item, ReadOnlyFolders::makeWritable);
+            failures.note(removed);
+            if (!removed.ok)
+                continue; // keep the info file so the item stays restorable
+        }
+        failures.note(removeTree(info + infoName));
+    }
+    for (const QString &orphan : entriesOf(files))
+        failures.note(removeTree(files + orphan, ReadOnlyFolders::makeWritable));
+    for (const QString &expunged : entriesOf(root + u"/expunged"_s))
+        failures.note(removeTree(root + u"/expunged/"_s + expunged, ReadOnlyFolders::makeWritable));
+    if (QFileInfo::exists(root + u"/directorysizes"_s))
+        failures.note(removeTree(root + u"/directorysizes"_s));
+    return failures.status;
+}
+
 } // namespace
 
 QString LinuxPlatform::xdgDir(const char *variable, const QString &homeRelativeFallback) const
@@ -87,9 +149,28 @@ QString LinuxPlatform::downloadsDir() const
     return dir.isEmpty() ? homeDir() + u"/Downloads"_s : dir;
 }
 
+QString LinuxPlatform::homeTrashDir() const
+{
+    return xdgDir("XDG_DATA_HOME", u".local/share"_s) + u"/Trash"_s;
+}
+
 QString LinuxPlatform::trashFilesDir() const
 {
-    return xdgDir("XDG_DATA_HOME", u".local/share"_s) + u"/Trash/files"_s;
+    return homeTrashDir() + u"/files"_s;
+}
+
+QStringList LinuxPlatform::trashRoots() const
+{
+    QStringList roots{homeTrashDir()};
+    const QString uid = QString::number(userId());
+    for (const QString &mountPoint : mountPoints()) {
+        const QString base = mountPoint == u'/' ? QString() : mountPoint;
+        for (const QString &candidate : {base + u"/.Trash/"_s + uid, base + u"/.Trash-"_s + uid}) {
+            if (!roots.contains(candidate) && QFileInfo(candidate).isDir())
+                roots.append(candidate);
+        }
+    }
+    return roots;
 }
 
 QString LinuxPlatform::systemPath(const QString &absolutePath) const
@@ -107,14 +188,14 @@ std::optional<VolumeCapacity> LinuxPlatform::volumeCapacity(const QString &path)
                           static_cast<qint64>(info.f_blocks) * blockSize};
 }
 
-Status LinuxPlatform::moveToTrash(const QString &)
+Status LinuxPlatform::moveToTrash(const QString &path)
 {
-    return notAvailable();
+    return trashWithGio(path);
 }
 
-Status LinuxPlatform::removeForever(const QString &)
+Status LinuxPlatform::removeForever(const QString &path)
 {
-    return notAvailable();
+    return removeTree(path);
 }
 
 QList<Status> LinuxPlatform::recycle(const QStringList &paths)
@@ -127,7 +208,13 @@ QList<Status> LinuxPlatform::recycle(const QStringList &paths)
 
 Status LinuxPlatform::emptyTrash()
 {
-    return notAvailable();
+    Status first;
+    for (const QString &root : trashRoots()) {
+        const Status status = emptyTrashAt(root);
+        if (first.ok && !status.ok)
+            first = status;
+    }
+    return first;
 }
 
 std::optional<qint64> LinuxPlatform::trashSizeBySystem()
@@ -153,9 +240,21 @@ QString LinuxPlatform::ownVersion() const
     return QStringLiteral(KAVO_VERSION);
 }
 
-ProcessResult LinuxPlatform::runProcess(const QString &, const QStringList &)
+ProcessResult LinuxPlatform::runProcess(const QString &program, const QStringList &arguments)
 {
-    return {-1, notAvailable().error};
+    // A bare name would make QProcess search PATH; only absolute paths are run.
+    if (!QDir::isAbsolutePath(program))
+        return {-1, u"Not an absolute path: %1"_s.arg(program)};
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1))
+        return {-1, process.errorString()};
+    // QProcess drains the pipe while it waits, so a talkative child never blocks on it.
+    process.waitForFinished(-1);
+    return {process.exitCode(), QString::fromUtf8(process.readAll())};
 }
 
 ProcessResult LinuxPlatform::runAsAdministrator(const QString &)

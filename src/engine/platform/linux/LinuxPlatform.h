@@ -47,6 +47,10 @@ public:
     bool open(const QUrl &url) override;
 
 protected:
+    // The home Trash: "files" and "info" live in it.
+    virtual QString homeTrashDir() const;
+    // Every Trash of the user: the home Trash, then those of mounted volumes.
+    virtual QStringList trashRoots() const;
     // $XDG_<name>, or the home-relative fallback, the way the XDG base directory rules say.
     QString xdgDir(const char *variable, const QString &homeRelativeFallback) const;
 };

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cache/CacheCatalogue.h"
+
+#include "engine/Engine.h"
+#include "engine/platform/Platform.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo::Engine {
+
+namespace {
+
+bool existsAt(const QString &path)
+{
+    return QFileInfo::exists(path);
+}
+
+// Release names sorted so that 0.9.1 comes before 0.10.0. The collator is made for an
+// explicit locale: a default one under the C locale ignores numeric mode.
+QStringList inVersionOrder(QStringList names)
+{
+    QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+    collator.setNumericMode(true);
+    std::stable_sort(names.begin(), names.end(),
+                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    return names;
+}
+
+QString activeRelease(const QString &packageDir)
+{
+    const QFileInfo current(packageDir + u"/current"_s);
+    if (!current.isSymLink())
+        return {};
+    return QFileInfo(current.symLinkTarget()).fileName();
+}
+
+QStringList staleReleasesOf(const QString &package, const QString &processes)
+{
+    const QString packageDir = url(u"~/.codex/packages/"_s + package);
+    const QString releasesDir = packageDir + u"/releases"_s;
+    const QDir releases(releasesDir);
+    if (!releases.exists() || !releases.isReadable())
+        return {};
+
+    const QStringList sorted = inVersionOrder(
+        releases.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted));
+    QSet<QString> kept(sorted.end() - std::min<qsizetype>(2, sorted.size()), sorted.end());
+    kept.insert(activeRelease(packageDir));
+
+    QStringList stale;
+    for (const QString &name : sorted) {
+        const QString location = releasesDir + u'/' + name;
+        if (!kept.contains(name) && !processes.contains(location + u'/'))
+            stale.append(location);
+    }
+    return stale;
+}
+
+} // namespace
+
+QStringList codexOldReleases()
+{
+    const QString processes = shell(u"/bin/ps"_s, {u"-axo"_s, u"command"_s}).out;
+    return staleReleasesOf(u"standalone"_s, processes) + staleReleasesOf(u"app-server-daemon"_s, processes);
+}
+
+QStringList urls(const CacheTarget &target)
+{
+    if (target.codexReleases)
+        return codexOldReleases();
+    QStringList found;
+    for (const QString &path : target.paths) {
+        const QString location = url(path);
+        if (existsAt(location))
+            found.append(location);
+    }
+    return found;
+}
+
+qint64 size(const CacheTarget &target)
+{
+    qint64 total = 0;
+    for (const QString &location : urls(target))
+        total += size(location);
+    return total;
+}
+
+CleanResult clean(const CacheTarget &target)
+{
+    CleanResult result;
+    for (const QString &location : urls(target)) {
+        const qint64 measured = size(location);
+        const Status removed = Platform::current().removeForever(location);
+        if (removed.ok)
+            result.freed += measured;
+        else
+            result.error = removed.error;
+    }
+    return result;
+}
+
+} // namespace kavo::Engine

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Removal batches, the cleanup log, external programs and the questions about installed
+// and running applications.
+#include "engine/Engine.h"
+#include "engine/platform/linux/LinuxPlatform.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtConcurrent>
+#include <sys/stat.h>
+
+using namespace kavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList logMessages()
+{
+    QFile file(Engine::logPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList messages;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QString entry = QString::fromUtf8(line);
+        messages.append(entry.mid(entry.indexOf(u' ') + 1));
+    }
+    return messages;
+}
+
+SpaceItem itemAt(const QString &path)
+{
+    return {path, 1, QFileInfo(path).fileName(), u"~"_s};
+}
+
+QStringList pathsOf(const QList<SpaceItem> &items)
+{
+    QStringList paths;
+    for (const SpaceItem &item : items)
+        paths.append(item.url);
+    return paths;
+}
+
+} // namespace
+
+class EngineOpsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<test::TestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void batchesReportEveryItemOnceAndLogIt_data()
+    {
+        QTest::addColumn<bool>("toTrash");
+        QTest::newRow("move to the Trash") << true;
+        QTest::newRow("delete for good") << false;
+    }
+
+    void batchesReportEveryItemOnceAndLogIt()
+    {
+        QFETCH(bool, toTrash);
+        const QString a = m_home->path(u"Old A"_s), b = m_home->path(u"Old B"_s), c = m_home->path(u"Old C"_s);
+        for (const QString &folder : {a, b, c})
+            test::writeFile(folder + u"/data"_s, "x");
+        m_home->platform().failRemovalOf(b, u"Operation not permitted"_s);
+
+        const auto result = toTrash ? Engine::moveToTrash({itemAt(a), itemAt(b), itemAt(c)})
+                                    : Engine::deleteForever({itemAt(a), itemAt(b), itemAt(c)});
+
+        QCOMPARE(pathsOf(result.done), QStringList({a, c}));
+        QCOMPARE(result.failed.size(), 1);
+        QCOMPARE(result.failed[0].first.url, b);
+        QCOMPARE(result.failed[0].second, u"Operation not permitted"_s);
+        QVERIFY(!QFileInfo::exists(a) && QFileInfo::exists(b) && !QFileInfo::exists(c));
+        const QString done = toTrash ? u"sisa aplikasi: trash "_s : u"sisa aplikasi: hapus permanen "_s;
+        const QString failed = toTrash ? u"sisa aplikasi: gagal trash "_s : u"sisa aplikasi: gagal hapus "_s;
+        QCOMPARE(logMessages(), QStringList({done + a, failed + b + u": Operation not permitted"_s, done + c}));
+        if (toTrash)
+            QVERIFY(QFileInfo::exists(m_home->platform().trashFilesDir() + u"/Old A/data"_s));
+    }
+
+    void emptyBatchWritesNothing()
+    {
+        const auto trashed = Engine::moveToTrash({});
+        const auto deleted = Engine::deleteForever({});
+        QVERIFY(trashed.done.isEmpty() && trashed.failed.isEmpty());
+        QVERIFY(deleted.done.isEmpty() && deleted.failed.isEmpty());
+        QVERIFY(!QFileInfo::exists(Engine::logPath()));
+    }
+
+    void alreadyRemovedFolderFailsWithTheSystemsMessage()
+    {
+        const QString gone = m_home->path(u"Gone"_s);
+        const auto result = Engine::deleteForever({itemAt(gone)});
+        QVERIFY(result.done.isEmpty());
+        QCOMPARE(result.failed.size(), 1);
+        QCOMPARE(result.failed[0].second, QString::fromLocal8Bit(strerror(ENOENT)));
+        QCOMPARE(logMessages(), QStringList(u"sisa aplikasi: gagal hapus "_s + gone + u": "_s + result.failed[0].second));
+    }
+
+    void linksInsideARemovedFolderAreRemovedAsLinks()
+    {
+        const QString precious = m_home->path(u"Documents/precious.txt"_s);
+        test::writeFile(precious, "keep me");
+        const QString folder = m_home->path(u"Leftover"_s);
+        test::writeFile(folder + u"/cache.bin"_s, "x");
+        QVERIFY(QFile::link(m_home->path(u"Documents"_s), folder + u"/docs-link"_s));
+        QVERIFY(QFile::link(precious, folder + u"/file-link"_s));
+
+        const auto result = Engine::deleteForever({itemAt(folder)});
+        QCOMPARE(result.done.size(), 1);
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(precious));
+    }
+
+    void folderThatFailsPartWayIsReported()
+    {
+        const QString folder = m_home->path(u"Half"_s);
+        test::writeFile(folder + u"/loose.bin"_s, "x");
+        test::writeFile(folder + u"/guarded/kept.bin"_s, "x");
+        test::handToNobody(folder, m_home->platform().root());
+        // Root keeps the inner folder: the unprivileged user cannot empty it.
+        QVERIFY(::chown(QFile::encodeName(folder + u"/guarded"_s).constData(), 0, 0) == 0);
+
+        const auto answer = test::runAsNobody([&] {
+            const auto result = Engine::deleteForever({itemAt(folder)});
+            return result.failed.isEmpty() ? QByteArray() : result.failed[0].second.toUtf8();
+        });
+        QVERIFY(answer);
+        QCOMPARE(QString::fromUtf8(*answer),
+                 u"%1 (%2)"_s.arg(QString::fromLocal8Bit(strerror(EACCES)), folder + u"/guarded/kept.bin"_s));
+        QVERIFY(!QFileInfo::exists(folder + u"/loose.bin"_s));
+        QVERIFY(QFileInfo::exists(folder + u"/guarded/kept.bin"_s));
+    }
+
+    void logLinesAreExact()
+    {
+        QVERIFY(!QFileInfo::exists(Engine::logPath()));
+        Engine::log(u"sisa aplikasi: trash /home/ana/Café Ünïcode ✓"_s);
+        Engine::log(u"cepat: dibebaskan 1.5 GB"_s);
+
+        QFile file(Engine::logPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.endsWith('\n') && !bytes.contains('\r'));
+        const QList<QByteArray> lines = bytes.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QRegularExpression stamp(u"^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$"_s);
+        for (const QByteArray &line : lines) {
+            const QString text = QString::fromUtf8(line);
+            QVERIFY2(stamp.match(text.left(text.indexOf(u' '))).hasMatch(), line.constData());
+            const QDateTime when = QDateTime::fromString(text.left(20), Qt::ISODate);
+            QVERIFY(qAbs(when.secsTo(QDateTime::currentDateTimeUtc())) < 120);
+        }
+        QVERIFY(lines[0].endsWith("/home/ana/Caf\xc3\xa9 \xc3\x9cn\xc3\xaf" "code \xe2\x9c\x93"));
+        QCOMPARE(logMessages(), QStringList({u"sisa aplikasi: trash /home/ana/Café Ünïcode ✓"_s, u"cepat: dibebaskan 1.5 GB"_s}));
+    }
+
+    void concurrentWritersKeepTheirLinesWhole()
+    {
+        QList<int> writers{0, 1, 2, 3};
+        QtConcurrent::blockingMap(writers, [](int writer) {
+            for (int i = 0; i < 200; ++i)
+                Engine::log(u"writer %1 line %2"_s.arg(writer).arg(i));
+        });
+        const QStringList messages = logMessages();
+        QCOMPARE(messages.size(), 800);
+        const QRegularExpression whole(u"^writer \\d line \\d+$"_s);
+        for (const QString &message : messages)
+            QVERIFY2(whole.match(message).hasMatch(), qPrintable(message));
+        // Each writer's own lines stay in the order it wrote them.
+        QCOMPARE(messages.filter(u"writer 2 "_s).first(), u"writer 2 line 0"_s);
+        QCOMPARE(messages.filter(u"writer 2 "_s).last(), u"writer 2 line 199"_s);
+    }
+
+    void linuxFoldersFollowTheXdgVariables()
+    {
+        const QString state = m_home->path(u"state"_s), cache = m_home->path(u"cache"_s);
+        qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        LinuxPlatform linux;
+        QCOMPARE(linux.logsDir(), state + u"/Kavo"_s);
+        QVERIFY(QFileInfo(state + u"/Kavo"_s).isDir());
+        QCOMPARE(linux.userCacheDir(), cache + u'/');
+        qputenv("XDG_CACHE_HOME", "relative/cache"); // the rules ignore relative values
+        QCOMPARE(linux.userCacheDir(), QDir::homePath() + u"/.cache/"_s);
+        qunsetenv("XDG_STATE_HOME");
+        qunsetenv("XDG_CACHE_HOME");
+    }
+
+    void shellRunsProgramsWithoutAShell_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("both streams, in order")
+            << u"/bin/sh"_s << QStringList{u"-c"_s, u"echo out; echo err >&2; echo end"_s} << 0 << u"out\nerr\nend\n"_s;
+        QTest::newRow("exit status") << u"/bin/sh"_s << QStringList{u"-c"_s, u"echo no; exit 3"_s} << 3 << u"no\n"_s;
+        QTest::newRow("arguments are not interpreted")
+            << u"/bin/echo"_s << QStringList{u"$HOME; rm -rf /"_s, u"*"_s} << 0 << u"$HOME; rm -rf / *\n"_s;
+        QTest::newRow("invalid UTF-8 replaced")
+            << u"/usr/bin/printf"_s << QStringList{u"a\\377b"_s} << 0 << u"a\uFFFDb"_s;
+    }
+
+    void shellRunsProgramsWithoutAShell()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        const Engine::ShellResult result = Engine::shell(program, arguments);
+        QTEST(result.code, "code");
+        QTEST(result.out, "out");
+    }
+
+    void shellReportsWhatCannotStart_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("missing") << u"/nonexistent/tool"_s;
+        QTest::newRow("bare name is not searched") << u"sh"_s;
+        QTest::newRow("not executable") << u"/etc/hostname"_s;
+    }
+
+    void shellReportsWhatCannotStart()
+    {
+        QFETCH(QString, program);
+        const Engine::ShellResult result = Engine::shell(program, {});
+        QCOMPARE(result.code, -1);
+        QVERIFY(!result.out.isEmpty());
+    }
+
+    void shellDrainsATalkativeChild()
+    {
+        // Four megabytes: far beyond what a pipe holds, so waiting before reading would hang.
+        const auto result = Engine::shell(u"/usr/bin/head"_s, {u"-c"_s, u"4000000"_s, u"/dev/zero"_s});
+        QCOMPARE(result.code, 0);
+        QCOMPARE(result.out.size(), 4'000'000);
+    }
+
+    void psListsProcesses()
+    {
+        const auto result = Engine::shell(u"/bin/ps"_s, {u"-axo"_s, u"command"_s});
+        QCOMPARE(result.code, 0);
+        QVERIFY(result.out.count(u'\n') > 1);
+    }
+
+    void cliExistsLooksInThreeFoldersOnly_data()
+    {
+        QTest::addColumn<QString>("installedAt");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("~/.local/bin") << u"home/.local/bin"_s << true;
+        QTest::newRow("/usr/local/bin") << u"usr/local/bin"_s << true;
+        QTest::newRow("/opt/homebrew/bin") << u"opt/homebrew/bin"_s << true;
+        QTest::newRow("/usr/bin is not looked at") << u"usr/bin"_s << false;
+        QTest::newRow("nowhere") << QString() << false;
+    }
+
+    void cliExistsLooksInThreeFoldersOnly()
+    {
+        QFETCH(QString, installedAt);
+        QFETCH(bool, found);
+        if (!installedAt.isEmpty())
+            test::writeFile(m_home->platform().root() + u'/' + installedAt + u"/uv"_s, "#!/bin/sh\n");
+        QCOMPARE(Engine::cliExists({u"pipx"_s, u"uv"_s}), found);
+        QVERIFY(!Engine::cliExists({}));
+    }
+
+    void runningAppNamesIsASetOfNames()
+    {
+        m_home->platform().setRunningApplications({{u"Arc"_s, u"company.thebrowser.Browser"_s, {}},
+                                                   {u"Arc"_s, {}, {}},
+                                                   {u""_s, u"org.example.nameless"_s, {}},
+                                                   {u"zoom.us"_s, {}, {}}});
+        QCOMPARE(Engine::runningAppNames(), QSet<QString>({u"Arc"_s, u"zoom.us"_s}));
+    }
+
+private:
+    std::unique_ptr<test::TestHome> m_home;
+};
+
+QTEST_GUILESS_MAIN(EngineOpsTest)
+#include "tst_engine_ops.moc"

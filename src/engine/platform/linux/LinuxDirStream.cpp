@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/DirStream.h"
 
+#include <cstddef>
 #include <cstring>
 #include <dirent.h>
 #include <sys/syscall.h>
@@ -10,14 +11,15 @@ namespace kavo {
 
 namespace {
 
-// glibc 2.36 has no getdents64 wrapper in older headers, so go through syscall().
+// The fixed head of a record of getdents64, called through syscall() so that older glibc
+// headers do; the name follows the type byte directly.
 struct LinuxDirent64 {
     ino64_t d_ino;
     off64_t d_off;
     unsigned short d_reclen;
     unsigned char d_type;
-    char d_name[];
 };
+constexpr std::size_t nameOffset = offsetof(LinuxDirent64, d_type) + 1;
 
 EntryKind kindOf(unsigned char type)
 {
@@ -59,9 +61,10 @@ bool DirStream::next(DirEntry &entry)
             return false;
         const auto *raw = reinterpret_cast<const LinuxDirent64 *>(m_buffer + m_offset);
         m_offset += raw->d_reclen;
-        if (isDotOrDotDot(raw->d_name))
+        const char *name = reinterpret_cast<const char *>(raw) + nameOffset;
+        if (isDotOrDotDot(name))
             continue;
-        entry.name = raw->d_name;
+        entry.name = name;
         entry.kind = kindOf(raw->d_type);
         return true;
     }

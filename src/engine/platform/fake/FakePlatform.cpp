@@ -140,4 +140,10 @@ ProcessResult FakePlatform::runProcess(const QString &program, const QStringList
     return LinuxPlatform::runProcess(program, arguments);
 }
 
+bool FakePlatform::open(const QUrl &url)
+{
+    m_openedUrls.append(url);
+    return true;
+}
+
 } // namespace kavo

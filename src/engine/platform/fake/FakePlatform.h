@@ -44,6 +44,10 @@ public:
     void setProgramResult(const QString &program, ProcessResult result);
     ProcessResult runProcess(const QString &program, const QStringList &arguments) override;
 
+    // Records what would have been opened, opens nothing.
+    bool open(const QUrl &url) override;
+    QList<QUrl> openedUrls() const { return m_openedUrls; }
+
 protected:
     QString homeTrashDir() const override;
     QStringList trashRoots() const override;
@@ -55,6 +59,7 @@ private:
     QList<RunningApp> m_runningApps;
     QHash<QString, QString> m_removalFailures;
     QHash<QString, ProcessResult> m_programResults;
+    QList<QUrl> m_openedUrls;
 };
 
 } // namespace kavo

@@ -326,9 +326,10 @@ QStringList LinuxPlatform::iconNames(const QString &path) const
 
 void LinuxPlatform::reveal(const QStringList &) {}
 
-bool LinuxPlatform::open(const QUrl &)
+bool LinuxPlatform::open(const QUrl &url)
 {
-    return false;
+    // xdg-open hands the address to whatever the desktop has chosen for it.
+    return QProcess::startDetached(u"/usr/bin/xdg-open"_s, {url.toString(QUrl::FullyEncoded)});
 }
 
 } // namespace kavo

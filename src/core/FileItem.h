@@ -17,6 +17,8 @@ struct FileItem {
     QString url;
     qint64 size = 0;
     QDateTime modified;
+
+    bool operator==(const FileItem &) const = default;
 };
 
 } // namespace kavo

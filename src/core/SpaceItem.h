@@ -14,6 +14,7 @@ struct SpaceItem {
     QString place;
 
     const QString &id() const { return url; }
+    bool operator==(const SpaceItem &) const = default;
 };
 
 } // namespace kavo

@@ -62,6 +62,8 @@ public:
     virtual QString downloadsDir() const = 0;
     // The folder of the user's Trash that holds the trashed items themselves.
     virtual QString trashFilesDir() const = 0;
+    // The per-user folder for temporary files.
+    virtual QString tempDir() const = 0;
     // An absolute system path such as "/Applications" as seen on this machine; tests root
     // it in their own folder.
     virtual QString systemPath(const QString &absolutePath) const = 0;

@@ -59,6 +59,11 @@ QStringList FakePlatform::trashRoots() const
     return {homeTrashDir()};
 }
 
+QString FakePlatform::tempDir() const
+{
+    return m_root + u"/tmp"_s;
+}
+
 QString FakePlatform::systemPath(const QString &absolutePath) const
 {
     return m_root + absolutePath;
@@ -72,6 +77,7 @@ void FakePlatform::setVolumeCapacity(std::optional<VolumeCapacity> capacity)
 
 std::optional<VolumeCapacity> FakePlatform::volumeCapacity(const QString &path) const
 {
+    ++m_volumeReads;
     return m_capacityForced ? m_capacity : LinuxPlatform::volumeCapacity(path);
 }
 
@@ -144,6 +150,18 @@ bool FakePlatform::open(const QUrl &url)
 {
     m_openedUrls.append(url);
     return true;
+}
+
+void FakePlatform::failEmptyTrash(std::optional<QString> message)
+{
+    m_emptyTrashFailure = std::move(message);
+}
+
+Status FakePlatform::emptyTrash()
+{
+    if (m_emptyTrashFailure)
+        return Status::failure(*m_emptyTrashFailure);
+    return LinuxPlatform::emptyTrash();
 }
 
 } // namespace kavo

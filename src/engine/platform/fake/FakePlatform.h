@@ -4,6 +4,7 @@
 #include "engine/platform/linux/LinuxPlatform.h"
 
 #include <QHash>
+#include <atomic>
 
 namespace kavo {
 
@@ -24,11 +25,19 @@ public:
     QString logsDir() const override;
     QString downloadsDir() const override;
     QString trashFilesDir() const override;
+    QString tempDir() const override;
     QString systemPath(const QString &absolutePath) const override;
 
     // Replaces what the volume reports; nullopt makes it unreadable.
     void setVolumeCapacity(std::optional<VolumeCapacity> capacity);
     std::optional<VolumeCapacity> volumeCapacity(const QString &path) const override;
+
+    // How often the volume was asked for its capacity: one read per measurement of the disk.
+    int volumeReads() const { return m_volumeReads.load(); }
+
+    // Makes emptying the Trash fail with `message` (nullopt: empty it for real again).
+    void failEmptyTrash(std::optional<QString> message);
+    Status emptyTrash() override;
 
     void setRunningApplications(QList<RunningApp> apps);
     QList<RunningApp> runningApplications() const override;
@@ -55,6 +64,8 @@ protected:
 private:
     QString m_root;
     bool m_capacityForced = false;
+    mutable std::atomic<int> m_volumeReads{0};
+    std::optional<QString> m_emptyTrashFailure;
     std::optional<VolumeCapacity> m_capacity;
     QList<RunningApp> m_runningApps;
     QHash<QString, QString> m_removalFailures;

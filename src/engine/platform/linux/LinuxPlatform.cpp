@@ -173,6 +173,11 @@ QStringList LinuxPlatform::trashRoots() const
     return roots;
 }
 
+QString LinuxPlatform::tempDir() const
+{
+    return QDir::tempPath();
+}
+
 QString LinuxPlatform::systemPath(const QString &absolutePath) const
 {
     return absolutePath;

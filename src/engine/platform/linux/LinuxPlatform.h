@@ -14,6 +14,7 @@ public:
     QString logsDir() const override;
     QString downloadsDir() const override;
     QString trashFilesDir() const override;
+    QString tempDir() const override;
     QString systemPath(const QString &absolutePath) const override;
 
     std::optional<VolumeCapacity> volumeCapacity(const QString &path) const override;

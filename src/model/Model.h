@@ -1,0 +1,242 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/AdvItem.h"
+#include "core/CacheTarget.h"
+#include "core/Category.h"
+#include "core/FileItem.h"
+#include "core/Pane.h"
+#include "core/Phase.h"
+#include "core/SpaceItem.h"
+#include "model/Prompt.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace kavo {
+
+// The one observable state of Kavo: every measurement, selection and phase the views show.
+//
+// Threads: a Model lives on the interface thread; every property is read and written there
+// and every operation is called there. Long work runs on the Model's own worker pool with
+// copies of what it needs, and hands each result back through a queued call, in order.
+// The flags scanning, scanningAdv, scanningSpace and busy keep work from starting twice.
+//
+// Each stored property has a getter, a setter that does nothing when the value is equal,
+// and a change signal that fires only on a real change. Derived values are computed on
+// every read. Views set only pane, phase, result, checked, largeChosen and leftoverSkip.
+//
+// The operations are defined beside the subsystem they belong to: the cleans in cache/,
+// the space scan and leftovers in space/, applications, Downloads and the Trash in items/,
+// advanced care in care/.
+class Model : public QObject {
+    Q_OBJECT
+
+public:
+    // Starts at once: the first refresh, the demonstration script, a requested scan, the
+    // daily update check and the half-hourly refresh.
+    explicit Model(std::unique_ptr<Prompt> prompt, QObject *parent = nullptr);
+    ~Model() override;
+
+    // ---- Stored properties
+    qint64 free() const { return m_free; }
+    qint64 total() const { return m_total; }
+    const QMap<QString, qint64> &sizes() const { return m_sizes; }
+    const QMap<QString, QString> &statuses() const { return m_statuses; }
+    const QMap<QString, qint64> &adv() const { return m_adv; }
+    const QList<FileItem> &downloads() const { return m_downloads; }
+    const QList<FileItem> &apps() const { return m_apps; }
+    bool mauInstalled() const { return m_mauInstalled; }
+    const QStringList &msApps() const { return m_msApps; }
+    bool scanning() const { return m_scanning; }
+    bool scanningAdv() const { return m_scanningAdv; }
+    bool busy() const { return m_busy; }
+    const std::optional<QString> &result() const { return m_result; }
+    Pane pane() const { return m_pane; }
+    Phase phase() const { return m_phase; }
+    const QSet<Pane> &checked() const { return m_checked; }
+    const QSet<QString> &largeChosen() const { return m_largeChosen; }
+    qint64 lastFreed() const { return m_lastFreed; }
+    qint64 lastMoved() const { return m_lastMoved; }
+    const std::optional<QDateTime> &spaceScannedAt() const { return m_spaceScannedAt; }
+    qint64 swapBytes() const { return m_swapBytes; }
+    const QDateTime &bootDate() const { return m_bootDate; }
+    const QList<SpaceItem> &space() const { return m_space; }
+    const QList<SpaceItem> &leftovers() const { return m_leftovers; }
+    bool scanningSpace() const { return m_scanningSpace; }
+    const QSet<QString> &leftoverSkip() const { return m_leftoverSkip; }
+    double spaceProgress() const { return m_spaceProgress; }
+    const QString &spaceCurrent() const { return m_spaceCurrent; }
+
+    void setFree(qint64 value);
+    void setTotal(qint64 value);
+    void setSizes(const QMap<QString, qint64> &value);
+    void setStatuses(const QMap<QString, QString> &value);
+    void setAdv(const QMap<QString, qint64> &value);
+    void setAdvEntry(const QString &id, qint64 value);
+    void setDownloads(const QList<FileItem> &value);
+    void setApps(const QList<FileItem> &value);
+    void setMauInstalled(bool value);
+    void setMsApps(const QStringList &value);
+    void setScanning(bool value);
+    void setScanningAdv(bool value);
+    void setBusy(bool value);
+    void setResult(const std::optional<QString> &value);
+    void setPane(Pane value);
+    void setPhase(Phase value);
+    void setChecked(const QSet<Pane> &value);
+    void setCategoryChecked(Pane id, bool on);
+    void setLargeChosen(const QSet<QString> &value);
+    void setLastFreed(qint64 value);
+    void setLastMoved(qint64 value);
+    void setSpaceScannedAt(const std::optional<QDateTime> &value);
+    void setSwapBytes(qint64 value);
+    void setBootDate(const QDateTime &value);
+    void setSpace(const QList<SpaceItem> &value);
+    void setLeftovers(const QList<SpaceItem> &value);
+    void setScanningSpace(bool value);
+    void setLeftoverSkip(const QSet<QString> &value);
+    void setSpaceProgress(double value);
+    void setSpaceCurrent(const QString &value);
+
+    // ---- Derived values
+    qint64 quickTotal() const;
+    QList<CacheTarget> visibleQuick() const;
+    double usedFraction() const;
+    bool isLow() const;
+    bool isCritical() const;
+    QList<Category> categories() const;
+    bool isChecked(const Category &category) const;
+    qint64 selectedTotal() const;
+    qint64 foundTotal() const;
+    double scanProgress() const;
+    bool demo() const;
+    QList<SpaceItem> leftoverChosen() const;
+    qint64 leftoverTotal() const;
+    QList<FileItem> largeChosenItems() const;
+    QList<AdvItem> appDataItems() const;
+
+    // ---- Operations
+    // A full measurement in two published stages, unless one runs or in demonstration mode.
+    void refresh();
+    // The Home scan: a full one, or caches and disk only within 600 s of a space scan.
+    void startScan();
+    // Re-measures the caches and the disk, then runs `done` on the interface thread.
+    void refreshQuick(std::function<void()> done);
+    void showSettingsPage();
+    // Asks for confirmation; runs `action` only when the destructive button is chosen.
+    void ask(const QString &title, const QString &message, const QString &confirm, std::function<void()> action);
+    void ask(const QString &title, const QString &message, std::function<void()> action);
+
+    // The first of `names` that is running now, if any.
+    std::optional<QString> blocked(const QStringList &names) const;
+
+    void cleanQuick();
+    void cleanSelected();
+
+    // Starts the space scan unless one runs or demonstration mode is on.
+    void scanSpace(bool force);
+
+    // Fills the Model with the fixed sample figures of demonstration mode.
+    void loadDemo();
+
+signals:
+    void freeChanged();
+    void totalChanged();
+    void sizesChanged();
+    void statusesChanged();
+    void advChanged();
+    void downloadsChanged();
+    void appsChanged();
+    void mauInstalledChanged();
+    void msAppsChanged();
+    void scanningChanged();
+    void scanningAdvChanged();
+    void busyChanged();
+    void resultChanged();
+    void paneChanged();
+    void phaseChanged();
+    void checkedChanged();
+    void largeChosenChanged();
+    void lastFreedChanged();
+    void lastMovedChanged();
+    void spaceScannedAtChanged();
+    void swapBytesChanged();
+    void bootDateChanged();
+    void spaceChanged();
+    void leftoversChanged();
+    void scanningSpaceChanged();
+    void leftoverSkipChanged();
+    void spaceProgressChanged();
+    void spaceCurrentChanged();
+
+private:
+    struct CleanOutcome;
+
+    void startUp();
+    void scheduleDemo();
+    void runClean(const QList<Pane> &panes);
+    void publishClean(const QList<Pane> &panes, const CleanOutcome &outcome);
+    void simulateQuickClean();
+    void finishQuickClean(const QMap<QString, QString> &statuses, qint64 freed, int skipped, int failed);
+    void publishQuickFigures(const QMap<QString, qint64> &sizes, qint64 free, qint64 total);
+    void runRefresh();
+    void finishRefresh();
+
+    // Runs `work` on a worker of the Model's pool.
+    void inBackground(std::function<void()> work);
+    // From a worker: runs `step` on the interface thread, after the steps posted before it.
+    void onInterfaceThread(std::function<void()> step);
+
+    template <typename T, typename Signal>
+    void assign(T &field, const T &value, Signal changed)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit(this->*changed)();
+    }
+
+    std::unique_ptr<Prompt> m_prompt;
+    QThreadPool m_workers;
+    QTimer *m_refreshTimer = nullptr;
+
+    qint64 m_free = 0;
+    qint64 m_total = 0;
+    QMap<QString, qint64> m_sizes;
+    QMap<QString, QString> m_statuses;
+    QMap<QString, qint64> m_adv;
+    QList<FileItem> m_downloads;
+    QList<FileItem> m_apps;
+    bool m_mauInstalled = false;
+    QStringList m_msApps;
+    bool m_scanning = false;
+    bool m_scanningAdv = false;
+    bool m_busy = false;
+    std::optional<QString> m_result;
+    Pane m_pane = Pane::home;
+    Phase m_phase = Phase::idle;
+    QSet<Pane> m_checked{Pane::cache, Pane::leftovers};
+    QSet<QString> m_largeChosen;
+    qint64 m_lastFreed = 0;
+    qint64 m_lastMoved = 0;
+    std::optional<QDateTime> m_spaceScannedAt;
+    qint64 m_swapBytes = 0;
+    QDateTime m_bootDate = QDateTime::currentDateTime();
+    QList<SpaceItem> m_space;
+    QList<SpaceItem> m_leftovers;
+    bool m_scanningSpace = false;
+    QSet<QString> m_leftoverSkip;
+    double m_spaceProgress = 0;
+    QString m_spaceCurrent;
+};
+
+} // namespace kavo

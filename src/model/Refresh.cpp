@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The full refresh in its two published stages, and the Home scan that starts it.
+#include "model/Model.h"
+
+#include "cache/CacheCatalogue.h"
+#include "care/Office.h"
+#include "care/Restart.h"
+#include "engine/Engine.h"
+#include "items/Items.h"
+
+namespace kavo {
+
+namespace {
+
+constexpr qint64 freshSpaceScanSeconds = 600;
+constexpr int largestListed = 12;
+
+QMap<QString, qint64> measureTargets(const QList<CacheTarget> &targets)
+{
+    QMap<QString, qint64> sizes;
+    for (const CacheTarget &target : targets)
+        sizes.insert(target.id, Engine::size(target));
+    return sizes;
+}
+
+} // namespace
+
+void Model::refresh()
+{
+    if (demo()) {
+        loadDemo();
+        return;
+    }
+    if (m_scanning || m_scanningAdv)
+        return;
+    // Set before the worker starts, so a second call in a row finds them set.
+    setScanning(true);
+    setScanningAdv(true);
+    const QList<CacheTarget> targets = quickTargets();
+    inBackground([this, targets] {
+        const QMap<QString, qint64> sizes = measureTargets(targets);
+        const Engine::DiskSpace disk = Engine::disk();
+        const qint64 swap = Engine::swapTotal();
+        const QDateTime booted = Engine::bootDate();
+        onInterfaceThread([=, this] {
+            publishQuickFigures(sizes, disk.free, disk.total);
+            setSwapBytes(swap);
+            setBootDate(booted);
+            setScanning(false);
+        });
+        runRefresh();
+    });
+}
+
+// The slow second stage, on the refresh's worker: each finding is published as it comes.
+void Model::runRefresh()
+{
+    const bool mau = Engine::mauInstalled();
+    const QStringList microsoft = Engine::microsoftAppsInstalled();
+    onInterfaceThread([=, this] {
+        setMauInstalled(mau);
+        setMsApps(microsoft);
+    });
+
+    const std::pair<const char *, const char *> stores[] = {
+        {"claudevm", "~/Library/Application Support/Claude/vm_bundles"},
+        {"playwright", "~/Library/Caches/ms-playwright"},
+    };
+    for (const auto &[id, path] : stores) {
+        const qint64 size = Engine::size(QString::fromLatin1(path));
+        onInterfaceThread([=, this] { setAdvEntry(QString::fromLatin1(id), size); });
+    }
+
+    const qint64 trash = Engine::measureTrash();
+    onInterfaceThread([=, this] { setAdvEntry(QStringLiteral("trash"), trash); });
+
+    qint64 autoRecovery = 0;
+    for (const QString &file : Engine::autoRecoverFiles())
+        autoRecovery += Engine::size(file);
+    onInterfaceThread([=, this] { setAdvEntry(QStringLiteral("autorecover"), autoRecovery); });
+
+    const QList<FileItem> downloads = Engine::downloadsTop(largestListed);
+    onInterfaceThread([=, this] { setDownloads(downloads); });
+    const QList<FileItem> apps = Engine::appsTop(largestListed);
+    onInterfaceThread([=, this] { setApps(apps); });
+
+    const qint64 whatsapp = Engine::size(QStringLiteral("~/Library/Group Containers/group.net.whatsapp.WhatsApp.shared"));
+    onInterfaceThread([=, this] {
+        setAdvEntry(QStringLiteral("whatsapp"), whatsapp);
+        finishRefresh();
+    });
+}
+
+void Model::finishRefresh()
+{
+    setScanningAdv(false);
+    scanSpace(false);
+    if (m_phase == Phase::scanning && !m_scanningSpace)
+        setPhase(Phase::results);
+}
+
+void Model::publishQuickFigures(const QMap<QString, qint64> &sizes, qint64 free, qint64 total)
+{
+    setSizes(sizes);
+    setFree(free);
+    setTotal(total);
+}
+
+void Model::startScan()
+{
+    setPhase(Phase::scanning);
+    setPane(Pane::home);
+    const bool measuring = m_scanning || m_scanningAdv || m_scanningSpace;
+    const bool spaceMapFresh = m_spaceScannedAt
+        && m_spaceScannedAt->secsTo(QDateTime::currentDateTime()) < freshSpaceScanSeconds;
+    if (!measuring && spaceMapFresh) {
+        refreshQuick([this] { setPhase(Phase::results); });
+        return;
+    }
+    setSpaceScannedAt(std::nullopt);
+    refresh();
+    if (!m_scanning && !m_scanningAdv)
+        scanSpace(false);
+}
+
+} // namespace kavo

@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Model's state, its staged refresh, the Home scan and demonstration mode.
+#include "core/Format.h"
+#include "engine/Engine.h"
+#include "support/ModelFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSignalSpy>
+
+using namespace kavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Category categoryOf(const Model &model, Pane id)
+{
+    for (const Category &category : model.categories()) {
+        if (category.id == id)
+            return category;
+    }
+    return {};
+}
+
+} // namespace
+
+class ModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<test::ModelFixture>(); }
+    void cleanup()
+    {
+        m_fixture.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void diskThresholds_data()
+    {
+        QTest::addColumn<qint64>("free");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<bool>("low");
+        QTest::addColumn<bool>("critical");
+        QTest::addColumn<double>("used");
+        QTest::newRow("capacity unknown") << 0LL << 0LL << false << false << 0.0;
+        QTest::newRow("just under 10 GB free") << 9'999'999'999LL << 100'000'000'000LL << true << false << 0.9;
+        QTest::newRow("10 GB free") << 10'000'000'000LL << 100'000'000'000LL << false << false << 0.9;
+        QTest::newRow("4.9 % free") << 49'000'000'000LL << 1'000'000'000'000LL << false << true << 0.951;
+        QTest::newRow("5 % free") << 50'000'000'000LL << 1'000'000'000'000LL << false << false << 0.95;
+    }
+
+    void diskThresholds()
+    {
+        QFETCH(qint64, free);
+        QFETCH(qint64, total);
+        m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{free, total});
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.free(), free);
+        QTEST(model.isLow(), "low");
+        QTEST(model.isCritical(), "critical");
+        QFETCH(double, used);
+        QVERIFY2(qAbs(model.usedFraction() - used) < 0.0005, qPrintable(QString::number(model.usedFraction())));
+    }
+
+    void refreshPublishesBothStages()
+    {
+        test::writeFileOfSize(m_fixture->home.path(u".npm/_cacache/index"_s), 40'000);
+        test::writeFileOfSize(m_fixture->home.path(u"Library/Caches/ms-playwright/chromium/chrome"_s), 30'000);
+        test::writeFileOfSize(m_fixture->home.path(u".local/share/Trash/files/old.txt"_s), 20'000);
+        m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{100, 1000});
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        QVERIFY2(model.scanning() && model.scanningAdv(), "both flags are set before the first return");
+        KAVO_WAIT_SETTLED(model);
+
+        QCOMPARE(model.sizes().size(), 11);
+        QCOMPARE(model.sizes().value(u"npm"_s), Engine::size(m_fixture->home.path(u".npm"_s)));
+        QCOMPARE(model.adv().value(u"playwright"_s), Engine::size(m_fixture->home.path(u"Library/Caches/ms-playwright"_s)));
+        QVERIFY(model.adv().value(u"trash"_s) > 0);
+        QCOMPARE(model.adv().value(u"whatsapp"_s), 0);
+        QCOMPARE(model.visibleQuick().size(), 1);
+        QCOMPARE(model.visibleQuick().first().id, u"npm"_s);
+        QCOMPARE(model.phase(), Phase::idle);
+    }
+
+    void secondRefreshWhileOneRunsIsIgnored()
+    {
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        KAVO_WAIT_SETTLED(model);
+        const int readsBefore = m_fixture->home.platform().volumeReads();
+        model.refresh();
+        model.refresh();
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(m_fixture->home.platform().volumeReads() - readsBefore, 1);
+    }
+
+    void startScanRemeasuresOnlyCachesWhenTheMapIsFresh_data()
+    {
+        QTest::addColumn<int>("minutesAgo");
+        QTest::addColumn<bool>("fullRefresh");
+        QTest::newRow("5 minutes after a space scan") << 5 << false;
+        QTest::newRow("11 minutes after a space scan") << 11 << true;
+    }
+
+    void startScanRemeasuresOnlyCachesWhenTheMapIsFresh()
+    {
+        QFETCH(int, minutesAgo);
+        QFETCH(bool, fullRefresh);
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        KAVO_WAIT_SETTLED(model);
+        model.setPane(Pane::map);
+        model.setSpaceScannedAt(QDateTime::currentDateTime().addSecs(-60 * minutesAgo));
+        QSignalSpy secondStage(&model, &Model::scanningAdvChanged);
+        const int readsBefore = m_fixture->home.platform().volumeReads();
+
+        model.startScan();
+        QCOMPARE(model.phase(), Phase::scanning);
+        QCOMPARE(model.pane(), Pane::home);
+        QTRY_COMPARE(model.phase(), Phase::results);
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(m_fixture->home.platform().volumeReads() - readsBefore, 1);
+        QCOMPARE(!secondStage.isEmpty(), fullRefresh);
+        QCOMPARE(model.spaceScannedAt().has_value(), !fullRefresh);
+    }
+
+    void categoriesFollowTheSelections()
+    {
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.categories().size(), 5);
+
+        model.setCategoryChecked(Pane::large, true);
+        model.setCategoryChecked(Pane::appdata, true);
+        QVERIFY2(!model.isChecked(categoryOf(model, Pane::large)), "nothing chosen from Downloads yet");
+        QVERIFY(!model.isChecked(categoryOf(model, Pane::appdata)));
+
+        const QDateTime now = QDateTime::currentDateTime();
+        model.setDownloads({FileItem(u"/d/a.iso"_s, 700, now), FileItem(u"/d/b.iso"_s, 300, now)});
+        model.setLargeChosen({u"/d/b.iso"_s});
+        const Category large = categoryOf(model, Pane::large);
+        QVERIFY(model.isChecked(large));
+        QCOMPARE(large.size, 300);
+        QCOMPARE(large.count, 2);
+        QCOMPARE(large.detail, u"1 picked from Downloads"_s);
+
+        model.setAdvEntry(u"trash"_s, -1);
+        QCOMPARE(categoryOf(model, Pane::trash).size, 0);
+
+        model.setLeftovers({{u"/h/Old"_s, 2'000, u"Old"_s, u"~"_s}, {u"/h/Kept"_s, 500, u"Kept"_s, u"~"_s}});
+        model.setLeftoverSkip({u"/h/Kept"_s});
+        QCOMPARE(categoryOf(model, Pane::leftovers).size, 2'000);
+        QCOMPARE(model.selectedTotal(), 2'000 + 300);
+        QCOMPARE(model.foundTotal(), 2'000 + 300 + 500);
+    }
+
+    void visibleQuickListsMeasuredOrReportedTargets()
+    {
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        KAVO_WAIT_SETTLED(model);
+        model.setSizes({{u"npm"_s, 0}, {u"brew"_s, 5}});
+        QCOMPARE(model.visibleQuick().size(), 1);
+        model.setStatuses({{u"npm"_s, u"Skipped, npm is open"_s}});
+        QCOMPARE(model.visibleQuick().size(), 2);
+        QCOMPARE(model.visibleQuick().first().id, u"brew"_s);
+        QCOMPARE(model.quickTotal(), 5);
+    }
+
+    void changeSignalsFireOnlyOnRealChanges()
+    {
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        KAVO_WAIT_SETTLED(model);
+        QSignalSpy pane(&model, &Model::paneChanged);
+        model.setPane(Pane::trash);
+        model.setPane(Pane::trash);
+        QCOMPARE(pane.size(), 1);
+        QSignalSpy sizes(&model, &Model::sizesChanged);
+        model.setSizes(model.sizes());
+        QCOMPARE(sizes.size(), 0);
+        model.showSettingsPage();
+        QCOMPARE(model.pane(), Pane::settings);
+    }
+
+    void askRunsTheActionOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("ran");
+        QTest::newRow("delete") << 0 << true;
+        QTest::newRow("cancel") << 1 << false;
+    }
+
+    void askRunsTheActionOnlyWhenConfirmed()
+    {
+        QFETCH(int, answer);
+        m_fixture->start();
+        m_fixture->prompt->answer = answer;
+        bool ran = false;
+        m_fixture->model->ask(u"Title"_s, u"Message"_s, [&ran] { ran = true; });
+        QTEST(ran, "ran");
+        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        QCOMPARE(m_fixture->prompt->asked[0].buttons, QStringList({u"Delete"_s, u"Cancel"_s}));
+        KAVO_WAIT_SETTLED(*m_fixture->model);
+    }
+
+    void blockedGivesTheFirstRunningName()
+    {
+        m_fixture->home.platform().setRunningApplications({{u"Arc"_s, {}, {}}, {u"Claude"_s, {}, {}}});
+        m_fixture->start();
+        const Model &model = *m_fixture->model;
+        QCOMPARE(model.blocked({u"Claude"_s, u"Arc"_s}), std::optional<QString>(u"Claude"_s));
+        QCOMPARE(model.blocked({u"arc"_s}), std::nullopt);
+        QCOMPARE(model.blocked({}), std::nullopt);
+        KAVO_WAIT_SETTLED(*m_fixture->model);
+    }
+
+    void autoScanOnceStartsAScanAndIsForgotten()
+    {
+        Prefs::set(Prefs::autoScanOnce, true);
+        m_fixture->start();
+        QVERIFY(!Prefs::contains(Prefs::autoScanOnce));
+        QTRY_COMPARE(m_fixture->model->phase(), Phase::scanning);
+        QTRY_COMPARE(m_fixture->model->phase(), Phase::results);
+        KAVO_WAIT_SETTLED(*m_fixture->model);
+    }
+
+    void demoShowsTheSampleFigures()
+    {
+        Prefs::set(Prefs::demo, true);
+        Prefs::set(Prefs::demoPane, u"map"_s);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        QVERIFY2(!model.scanning() && !model.scanningAdv(), "nothing is measured in demonstration mode");
+        QCOMPARE(model.free(), 6'600'000'000);
+        QCOMPARE(model.total(), 245'000'000'000);
+        QCOMPARE(categoryOf(model, Pane::cache).size, 11'886'000'000);
+        QCOMPARE(fmt(categoryOf(model, Pane::cache).size), u"11.89 GB"_s);
+        QCOMPARE(model.visibleQuick().size(), 7);
+        QCOMPARE(model.pane(), Pane::home);
+        QCOMPARE(model.downloads().size(), 6);
+        QCOMPARE(model.downloads().first().size, 381'000'000);
+        QVERIFY(QFileInfo::exists(m_fixture->home.platform().tempDir() + u"/kavo-demo/Meeting recording.mp4"_s));
+        QCOMPARE(model.bootDate().secsTo(QDateTime::currentDateTime()) / 3600, 43);
+    }
+
+    void demoListsOnlySampleAppsThatExist()
+    {
+        Prefs::set(Prefs::demo, true);
+        for (const char *name : {"Safari", "Keynote", "Numbers", "Pages"})
+            QDir().mkpath(m_fixture->home.platform().systemPath(u"/Applications/%1.app"_s.arg(QLatin1StringView(name))));
+        m_fixture->start();
+        QCOMPARE(m_fixture->model->apps().size(), 4);
+        QCOMPARE(m_fixture->model->apps().first().size, 900'000'000);
+    }
+
+    void demoPaneOpensItsPage()
+    {
+        Prefs::set(Prefs::demo, true);
+        Prefs::set(Prefs::demoPane, u"apps"_s);
+        m_fixture->start();
+        QCOMPARE(m_fixture->model->pane(), Pane::apps);
+    }
+
+    void demoRunsItsScript()
+    {
+        Prefs::set(Prefs::demo, true);
+        Prefs::set(Prefs::demoAutoClean, 0.2);
+        Prefs::set(Prefs::demoAsk, 0.1);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
+        QCOMPARE(m_fixture->prompt->asked[0].title, u"Delete the Claude Desktop VM?"_s);
+        QTRY_VERIFY(model.busy());
+        QTRY_COMPARE_WITH_TIMEOUT(model.result(), std::optional<QString>(u"11.45 GB freed."_s), 5000);
+        QVERIFY(!model.busy());
+        QCOMPARE(model.free(), 6'600'000'000 + 11'450'000'000);
+        QCOMPARE(model.sizes().value(u"comet"_s), 436'000'000);
+        QCOMPARE(model.quickTotal(), 436'000'000);
+        QCOMPARE(model.statuses(), (QMap<QString, QString>{{u"comet"_s, u"Skipped, Comet is open"_s}}));
+        QVERIFY2(!QFileInfo::exists(Engine::logPath()), "the simulated clean logs nothing");
+    }
+
+private:
+    std::unique_ptr<test::ModelFixture> m_fixture;
+};
+
+QTEST_GUILESS_MAIN(ModelTest)
+#include "tst_model.moc"

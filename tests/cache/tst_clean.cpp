@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The quick clean and the Home clean, end to end through the Model.
+#include "core/Format.h"
+#include "engine/Engine.h"
+#include "support/ModelFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace kavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList logMessages()
+{
+    QFile file(Engine::logPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList messages;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            messages.append(QString::fromUtf8(line.mid(line.indexOf(' ') + 1)));
+    }
+    return messages;
+}
+
+} // namespace
+
+class CleanTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<test::ModelFixture>();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void quickCleanSkipsCachesOfRunningApps()
+    {
+        test::writeFileOfSize(home(u"Library/Caches/Comet/data"_s), 30'000);
+        test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
+        test::writeFileOfSize(home(u"Library/Caches/Homebrew/bottle.tar.gz"_s), 50'000);
+        const qint64 freed = Engine::size(home(u".npm/_cacache"_s)) + Engine::size(home(u"Library/Caches/Homebrew"_s));
+        m_fixture->home.platform().setRunningApplications({{u"Comet"_s, {}, {}}});
+        Model &model = startModel();
+
+        model.cleanQuick();
+        QVERIFY(model.busy());
+        QCOMPARE(model.result(), std::nullopt);
+        KAVO_WAIT_SETTLED(model);
+
+        QCOMPARE(model.statuses(), (QMap<QString, QString>{{u"comet"_s, u"Skipped, Comet is open"_s}}));
+        QCOMPARE(model.result(), std::optional<QString>(fmt(freed) + u" freed."_s));
+        QVERIFY(QFileInfo::exists(home(u"Library/Caches/Comet/data"_s)));
+        QVERIFY(!QFileInfo::exists(home(u".npm/_cacache"_s)));
+        QVERIFY(!QFileInfo::exists(home(u"Library/Caches/Homebrew"_s)));
+        QCOMPARE(logMessages(), QStringList(u"cepat: dibebaskan "_s + fmt(freed)));
+        QVERIFY2(model.visibleQuick().first().id == u"comet"_s, "a skipped target stays listed");
+        QCOMPARE(model.phase(), Phase::idle);
+    }
+
+    void quickCleanResultWhenNothingWasFreed_data()
+    {
+        QTest::addColumn<bool>("cometRunning");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("everything clean") << false
+            << u"Caches are clean. See Leftovers and Space map for what else uses space."_s;
+        QTest::newRow("only a skipped cache") << true << u"Nothing cleaned yet. 1 cache skipped because its app is open."_s;
+    }
+
+    void quickCleanResultWhenNothingWasFreed()
+    {
+        QFETCH(bool, cometRunning);
+        if (cometRunning) {
+            QDir().mkpath(home(u"Library/Caches/Comet"_s));
+            m_fixture->home.platform().setRunningApplications({{u"Comet"_s, {}, {}}});
+        }
+        Model &model = startModel();
+        model.cleanQuick();
+        KAVO_WAIT_SETTLED(model);
+        QTEST(model.result().value_or(QString()), "result");
+        QCOMPARE(logMessages(), QStringList(u"cepat: dibebaskan 0 MB"_s));
+    }
+
+    void quickCleanReportsAPartlyFailedCache()
+    {
+        test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
+        m_fixture->home.platform().failRemovalOf(home(u".npm/_cacache"_s), u"Permission denied"_s);
+        Model &model = startModel();
+        model.cleanQuick();
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.statuses().value(u"npm"_s), u"Partly failed: Permission denied"_s);
+        QCOMPARE(model.result(), std::optional<QString>(u"Nothing was freed. 1 cache could not be deleted."_s));
+    }
+
+    void homeCleanWithNothingTickedAsksNothing()
+    {
+        Model &model = startModel();
+        model.setChecked({});
+        model.cleanSelected();
+        QVERIFY(m_fixture->prompt->asked.isEmpty());
+        QVERIFY(!model.busy());
+    }
+
+    void cancelledHomeCleanRunsNothing()
+    {
+        test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
+        Model &model = startModel();
+        m_fixture->prompt->answer = 1;
+        model.cleanSelected();
+        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        QVERIFY(!model.busy());
+        QVERIFY(QFileInfo::exists(home(u".npm/_cacache/index"_s)));
+        QCOMPARE(model.phase(), Phase::idle);
+    }
+
+    void homeCleanPromptListsTheTickedCategories()
+    {
+        test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
+        Model &model = startModel();
+        m_fixture->prompt->answer = 1;
+        model.setLeftovers({{home(u"Old"_s), 2'000'000'000, u"Old"_s, u"~"_s}});
+        model.setCategoryChecked(Pane::trash, true);
+        model.cleanSelected();
+        const PromptRequest &asked = m_fixture->prompt->asked.first();
+        QCOMPARE(asked.title, u"Clean %1?"_s.arg(fmt(model.selectedTotal())));
+        const QString cache = fmt(model.quickTotal());
+        QCOMPARE(asked.message, u"• Cache: %1\n• App leftovers: 2 GB\n• Trash: 0 MB\n\nCaches are deleted because they "
+                                 "rebuild. Other files move to the Trash, then the Trash is emptied permanently."_s.arg(cache));
+        QCOMPARE(asked.buttons, QStringList({u"Clean"_s, u"Cancel"_s}));
+    }
+
+    // Leftovers of 2 GB (by their recorded size) moved, with the Trash ticked or not, and
+    // its emptying refused or done; the Trash had been measured at 500 bytes, or as -1.
+    void homeCleanAccountsForWhatWasMoved_data()
+    {
+        QTest::addColumn<bool>("trashTicked");
+        QTest::addColumn<bool>("emptyingFails");
+        QTest::addColumn<qint64>("trashBefore");
+        QTest::addColumn<qint64>("lastMoved");
+        QTest::addColumn<qint64>("trashAfter");
+        QTest::addColumn<qint64>("lastFreed");
+        QTest::newRow("Trash not ticked") << false << false << 500LL << 2'000'000'000LL << 2'000'000'500LL << 0LL;
+        QTest::newRow("Trash emptied") << true << false << 500LL << 0LL << 0LL << 2'000'000'000LL;
+        QTest::newRow("emptying refused") << true << true << -1LL << 2'000'000'000LL << 2'000'000'000LL << 0LL;
+    }
+
+    void homeCleanAccountsForWhatWasMoved()
+    {
+        QFETCH(bool, trashTicked);
+        QFETCH(bool, emptyingFails);
+        QFETCH(qint64, trashBefore);
+        test::writeFile(home(u"OldApp/data"_s), "x");
+        test::writeFile(home(u"Library/Application Support/Gone/db"_s), "x");
+        m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{5'000, 100'000});
+        if (emptyingFails)
+            m_fixture->home.platform().failEmptyTrash(u"Not allowed"_s);
+        Model &model = startModel();
+        const QList<SpaceItem> leftovers{{home(u"OldApp"_s), 1'500'000'000, u"OldApp"_s, u"~"_s},
+                                         {home(u"Library/Application Support/Gone"_s), 500'000'000, u"Gone"_s,
+                                          u"~/Library/Application Support"_s}};
+        model.setLeftovers(leftovers);
+        model.setSpace(leftovers);
+        model.setAdvEntry(u"trash"_s, trashBefore);
+        model.setChecked(trashTicked ? QSet<Pane>{Pane::leftovers, Pane::trash} : QSet<Pane>{Pane::leftovers});
+        model.setPhase(Phase::results);
+
+        model.cleanSelected();
+        KAVO_WAIT_SETTLED(model);
+        QTRY_COMPARE(model.phase(), Phase::done);
+
+        QTEST(model.lastMoved(), "lastMoved");
+        QTEST(model.adv().value(u"trash"_s), "trashAfter");
+        QTEST(model.lastFreed(), "lastFreed");
+        QVERIFY(model.leftovers().isEmpty());
+        QVERIFY(model.space().isEmpty());
+        QVERIFY(!QFileInfo::exists(home(u"OldApp"_s)));
+        QCOMPARE(Prefs::number(Prefs::lastFreed), double(model.lastFreed() + model.lastMoved()));
+        QVERIFY(Prefs::date(Prefs::lastCleaned).has_value());
+        QCOMPARE(logMessages().last(),
+                 u"clean: dibebaskan %1, ke Trash %2"_s.arg(fmt(model.lastFreed()), fmt(model.lastMoved())));
+        QCOMPARE(logMessages().first(), u"sisa aplikasi: trash "_s + home(u"OldApp"_s));
+    }
+
+    void onlyTheTrashTickedWithEmptyingRefused()
+    {
+        m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{5'000, 100'000});
+        m_fixture->home.platform().failEmptyTrash(u"Not allowed"_s);
+        Model &model = startModel();
+        model.setAdvEntry(u"trash"_s, -1);
+        model.setChecked({Pane::trash});
+        model.cleanSelected();
+        QTRY_COMPARE(model.phase(), Phase::done);
+        QCOMPARE(model.lastMoved(), 0);
+        QCOMPARE(model.adv().value(u"trash"_s), 0);
+        QCOMPARE(model.lastFreed(), 0);
+    }
+
+    void movedDownloadsLeaveTheListAndTheChoice()
+    {
+        const QString moved = home(u"Downloads/movie.mp4"_s), stuck = home(u"Downloads/locked.iso"_s);
+        test::writeFile(moved, "x");
+        test::writeFile(stuck, "x");
+        m_fixture->home.platform().failRemovalOf(stuck, u"Permission denied"_s);
+        Model &model = startModel();
+        const QDateTime now = QDateTime::currentDateTime();
+        model.setDownloads({FileItem(moved, 700'000'000, now), FileItem(stuck, 300'000'000, now)});
+        model.setLargeChosen({moved, stuck});
+        model.setChecked({Pane::large});
+
+        model.cleanSelected();
+        QTRY_COMPARE(model.phase(), Phase::done);
+        QCOMPARE(model.downloads().size(), 1);
+        QCOMPARE(model.downloads().first().url, stuck);
+        QCOMPARE(model.largeChosen(), QSet<QString>{stuck});
+        QCOMPARE(model.lastMoved(), 700'000'000);
+        QVERIFY(logMessages().contains(u"clean: trash "_s + moved));
+        QVERIFY(!logMessages().contains(u"clean: trash "_s + stuck));
+    }
+
+private:
+    QString home(const QString &relative) const { return m_fixture->home.path(relative); }
+
+    Model &startModel()
+    {
+        m_fixture->start();
+        [this] { KAVO_WAIT_SETTLED(*m_fixture->model); }();
+        return *m_fixture->model;
+    }
+
+    std::unique_ptr<test::ModelFixture> m_fixture;
+};
+
+QTEST_GUILESS_MAIN(CleanTest)
+#include "tst_clean.moc"

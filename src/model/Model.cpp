@@ -5,6 +5,7 @@
 #include "core/Prefs.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
+#include "update/Updater.h"
 
 #include <QTimer>
 
@@ -38,6 +39,7 @@ void Model::startUp()
         Prefs::remove(Prefs::autoScanOnce);
         QTimer::singleShot(1000, this, &Model::startScan);
     }
+    Updater::shared().autoCheck();
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(refreshIntervalMs);
     connect(m_refreshTimer, &QTimer::timeout, this, &Model::refresh);

@@ -2,6 +2,7 @@
 // The Model's state, its staged refresh, the Home scan and demonstration mode.
 #include "core/Format.h"
 #include "engine/Engine.h"
+#include "update/Updater.h"
 #include "support/ModelFixture.h"
 
 #include <QDir>
@@ -227,6 +228,16 @@ private slots:
         QVERIFY(!Prefs::contains(Prefs::autoScanOnce));
         QTRY_COMPARE(m_fixture->model->phase(), Phase::scanning);
         QTRY_COMPARE(m_fixture->model->phase(), Phase::results);
+        KAVO_WAIT_SETTLED(*m_fixture->model);
+    }
+
+    void startAsksForTheDailyUpdateCheck()
+    {
+        Prefs::set(Prefs::updateFeed, u"http://127.0.0.1:1/version.json"_s); // refused at once
+        Updater::shared().resetForTests();
+        m_fixture->start(true);
+        QVERIFY(Updater::shared().checking());
+        QTRY_VERIFY(!Updater::shared().checking());
         KAVO_WAIT_SETTLED(*m_fixture->model);
     }
 

@@ -17,9 +17,10 @@ struct ModelFixture {
     std::unique_ptr<Model> model;
 
     // Preferences that the Model reads at start must be set before this.
-    void start()
+    void start(bool checkForUpdates = false)
     {
-        Prefs::set(Prefs::autoUpdateCheck, false); // no network in tests
+        if (!checkForUpdates)
+            Prefs::set(Prefs::autoUpdateCheck, false); // no network in tests
         auto answering = std::make_unique<ScriptedPrompt>();
         prompt = answering.get();
         model = std::make_unique<Model>(std::move(answering));

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kavo {
+
+// The information dictionary of an application bundle ("Foo.app/Contents/Info.plist"),
+// written as XML or binary property list.
+struct BundleInfo {
+    QString identifier;              // CFBundleIdentifier, or empty
+    QHash<QString, QString> strings; // every top-level value that is a string, by key
+};
+
+// Nullopt when the bundle has no readable information dictionary.
+std::optional<BundleInfo> readBundleInfo(const QString &bundlePath);
+
+} // namespace kavo

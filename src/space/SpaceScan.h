@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/SpaceItem.h"
+
+#include <QDateTime>
+#include <QList>
+#include <functional>
+
+namespace kavo::Engine {
+
+// A candidate smaller than this is never a leftover.
+inline constexpr qint64 leftoverMin = 100'000'000;
+// A candidate changed within this many days is never a leftover.
+inline constexpr double recentDays = 14;
+// A Library entry smaller than this is left out of the space map.
+inline constexpr qint64 libraryMin = 20'000'000;
+
+struct SpaceScanResult {
+    QList<SpaceItem> map;       // every sizeable folder, largest first
+    QList<SpaceItem> leftovers; // the unowned, untouched, large ones among them, largest first
+};
+
+// Called on the scanning worker before each entry is measured: the fraction done and the
+// name of the entry.
+using SpaceProgress = std::function<void(double fraction, const QString &name)>;
+
+// Measures every entry of the home folder and of four Library folders once, and finds the
+// leftovers of removed applications among them. Blocks; never fails.
+SpaceScanResult spaceScan(const SpaceProgress &progress = {});
+
+// The latest modification among a folder and its direct entries.
+QDateTime lastTouched(const QString &folder);
+
+} // namespace kavo::Engine

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Builds the synthetic tree that compare-size.sh times the size tools on: about 500,000
-// files in about 50,000 folders, mostly around seven levels deep, with what real home
+// Builds the synthetic tree that the benchmarks time the tools on: about ten files per
+// folder, 50,000 folders unless told otherwise, mostly around seven levels deep, with what real home
 // folders hold: many tiny and empty files, hidden entries, links to folders (one of them
 // back to the top), hard links and sparse files. The same seed gives the same tree.
 #include <cstdio>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int targetFolders = 50'000;
+int targetFolders = 50'000;
 constexpr int filesPerFolderMax = 20; // 0..20, about 10 on average
 
 std::mt19937_64 rng(20261216);
@@ -72,10 +72,12 @@ void makeSparse(const std::string &path)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fputs("usage: kavo-make-tree DIR\n", stderr);
+    if (argc < 2 || argc > 3) {
+        std::fputs("usage: kavo-make-tree DIR [FOLDERS]\n", stderr);
         return 2;
     }
+    if (argc == 3)
+        targetFolders = std::atoi(argv[2]);
     const std::string root = argv[1];
     if (::mkdir(root.c_str(), 0755) != 0) {
         std::perror(root.c_str());

@@ -20,12 +20,15 @@ QList<Category> Model::categories() const
         appDataBytes += item.size.value_or(0);
     const qint64 trash = m_adv.value(u"trash"_s, 0);
     const int n = int(chosen.size());
+    qint64 leftoverBytes = 0;
+    for (const SpaceItem &item : leftoverChosen())
+        leftoverBytes += item.size;
 
     return {
         {Pane::cache, u"Cache"_s, u"sparkles"_s, Risk::safe, quickTotal(), int(visibleQuick().size()), true,
          kavo::tr(u"Dibuat ulang sendiri oleh aplikasinya"_s, u"Rebuilt by their apps on their own"_s)},
         {Pane::leftovers, kavo::tr(u"Sisa aplikasi"_s, u"App leftovers"_s), u"shippingbox"_s, Risk::review,
-         leftoverTotal(), int(m_leftovers.size()), true,
+         leftoverBytes, int(m_leftovers.size()), true,
          kavo::tr(u"Data aplikasi yang sudah Anda hapus"_s, u"Data from apps you removed"_s)},
         {Pane::large, kavo::tr(u"File besar"_s, u"Large files"_s), u"doc.on.doc"_s, Risk::review, chosenBytes,
          int(m_downloads.size()), !m_largeChosen.isEmpty(),

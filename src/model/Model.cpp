@@ -167,11 +167,7 @@ qint64 Model::foundTotal() const
         if (category.id != Pane::appdata)
             sum += category.size;
     }
-    for (const SpaceItem &item : m_leftovers) {
-        if (m_leftoverSkip.contains(item.id()))
-            sum += item.size;
-    }
-    return sum;
+    return sum + leftoverSkipSize();
 }
 
 double Model::scanProgress() const

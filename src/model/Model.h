@@ -8,6 +8,7 @@
 #include "core/Pane.h"
 #include "core/Phase.h"
 #include "core/SpaceItem.h"
+#include "engine/Engine.h"
 #include "model/Prompt.h"
 
 #include <QDateTime>
@@ -121,6 +122,7 @@ public:
     bool demo() const;
     QList<SpaceItem> leftoverChosen() const;
     qint64 leftoverTotal() const;
+    qint64 leftoverSkipSize() const;
     QList<FileItem> largeChosenItems() const;
     QList<AdvItem> appDataItems() const;
 
@@ -144,6 +146,10 @@ public:
 
     // Starts the space scan unless one runs or demonstration mode is on.
     void scanSpace(bool force);
+    // Asks, then moves the chosen leftovers to the Trash.
+    void trashLeftovers();
+    // Moves `items` to the Trash on a worker; offers to delete what the Trash refuses.
+    void removeLeftovers(const QList<SpaceItem> &items);
 
     // Fills the Model with the fixed sample figures of demonstration mode.
     void loadDemo();
@@ -186,6 +192,10 @@ private:
     void runClean(const QList<Pane> &panes);
     void publishClean(const QList<Pane> &panes, const CleanOutcome &outcome);
     void simulateQuickClean();
+    void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers);
+    void finishLeftovers(const Engine::RemovalResult &result, bool permanent);
+    void offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 moved);
+    void dropRemoved(const QList<SpaceItem> &removed);
     void finishQuickClean(const QMap<QString, QString> &statuses, qint64 freed, int skipped, int failed);
     void publishQuickFigures(const QMap<QString, qint64> &sizes, qint64 free, qint64 total);
     void runRefresh();

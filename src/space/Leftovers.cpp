@@ -1,8 +1,73 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Leftovers of removed applications: which are chosen, and the space scan that finds them.
+// The space scan in the background, the leftovers the user chose, and their removal.
 #include "model/Model.h"
 
+#include "core/Format.h"
+#include "core/Text.h"
+#include "engine/platform/Platform.h"
+#include "space/SpaceScan.h"
+
+#include <QFileInfo>
+#include <QMutex>
+
+using namespace Qt::StringLiterals;
+
 namespace kavo {
+
+namespace {
+
+constexpr int mapLength = 15;
+constexpr int promptLines = 12;
+
+qint64 totalOf(const QList<SpaceItem> &items)
+{
+    qint64 sum = 0;
+    for (const SpaceItem &item : items)
+        sum += item.size;
+    return sum;
+}
+
+QString leftoverLogLine(const QList<SpaceItem> &leftovers)
+{
+    QStringList parts;
+    for (const SpaceItem &item : leftovers)
+        parts.append(u"%1/%2 %3"_s.arg(item.place, QFileInfo(item.url).fileName(), fmt(item.size)));
+    return u"peta ruang: sisa aplikasi "_s + parts.join(u"; "_s);
+}
+
+// Hands progress to the interface thread without flooding it: at most one report waits in
+// the queue at a time, and it carries the newest figures when it is delivered.
+class ProgressRelay {
+public:
+    struct Report {
+        double fraction = 0;
+        QString name;
+    };
+
+    // Returns true when the caller must post a delivery.
+    bool store(double fraction, const QString &name)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_latest = {fraction, name};
+        const bool mustPost = !m_posted;
+        m_posted = true;
+        return mustPost;
+    }
+
+    Report take()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_posted = false;
+        return m_latest;
+    }
+
+private:
+    QMutex m_mutex;
+    Report m_latest;
+    bool m_posted = false;
+};
+
+} // namespace
 
 QList<SpaceItem> Model::leftoverChosen() const
 {
@@ -16,15 +81,152 @@ QList<SpaceItem> Model::leftoverChosen() const
 
 qint64 Model::leftoverTotal() const
 {
+    return totalOf(m_leftovers);
+}
+
+qint64 Model::leftoverSkipSize() const
+{
     qint64 sum = 0;
-    for (const SpaceItem &item : leftoverChosen())
-        sum += item.size;
+    for (const SpaceItem &item : m_leftovers) {
+        if (m_leftoverSkip.contains(item.id()))
+            sum += item.size;
+    }
     return sum;
 }
 
 void Model::scanSpace(bool)
 {
-    // The space scan itself comes with the ownership index; until then a scan finds nothing.
+    if (demo() || m_scanningSpace)
+        return;
+    setScanningSpace(true);
+    setSpaceProgress(0);
+    setSpaceCurrent(QString());
+    auto relay = std::make_shared<ProgressRelay>();
+    inBackground([this, relay] {
+        const Engine::SpaceScanResult found = Engine::spaceScan([this, relay](double fraction, const QString &name) {
+            if (!relay->store(fraction, name))
+                return;
+            onInterfaceThread([this, relay] {
+                const ProgressRelay::Report report = relay->take();
+                setSpaceProgress(report.fraction);
+                setSpaceCurrent(report.name);
+            });
+        });
+        Engine::log(leftoverLogLine(found.leftovers));
+        onInterfaceThread([this, found] { finishSpaceScan(found.map, found.leftovers); });
+    });
+}
+
+void Model::finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers)
+{
+    setSpace(map.mid(0, mapLength));
+    setLeftovers(leftovers);
+    setScanningSpace(false);
+    setSpaceScannedAt(QDateTime::currentDateTime());
+    if (m_phase == Phase::scanning && !m_scanningAdv)
+        setPhase(Phase::results);
+}
+
+void Model::trashLeftovers()
+{
+    const QList<SpaceItem> chosen = leftoverChosen();
+    if (chosen.isEmpty())
+        return;
+    QStringList lines;
+    for (const SpaceItem &item : chosen.mid(0, promptLines))
+        lines.append(u"• %1 (%2)"_s.arg(item.name, fmt(item.size)));
+    QString list = lines.join(u'\n');
+    if (const qsizetype more = chosen.size() - promptLines; more > 0)
+        list += kavo::tr(u"\n…dan %1 lainnya"_s.arg(more), u"\n…and %1 more"_s.arg(more));
+    const QString count = QString::number(chosen.size());
+    const QString total = fmt(totalOf(chosen));
+    ask(kavo::tr(u"Pindahkan %1 sisa aplikasi ke Trash?"_s.arg(count), u"Move %1 leftovers to the Trash?"_s.arg(count)),
+        kavo::tr(u"%1 dari aplikasi yang sudah dihapus:\n\n%2\n\nMasih bisa dikembalikan dari Trash."_s.arg(total, list),
+                 u"%1 from apps you removed:\n\n%2\n\nThey can still be restored from the Trash."_s.arg(total, list)),
+        kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), [this, chosen] { removeLeftovers(chosen); });
+}
+
+void Model::removeLeftovers(const QList<SpaceItem> &items)
+{
+    setBusy(true);
+    inBackground([this, items] {
+        const Engine::RemovalResult result = Engine::moveToTrash(items);
+        onInterfaceThread([this, result] { finishLeftovers(result, false); });
+    });
+}
+
+void Model::dropRemoved(const QList<SpaceItem> &removed)
+{
+    QSet<QString> ids;
+    for (const SpaceItem &item : removed)
+        ids.insert(item.id());
+    const auto keep = [&ids](const QList<SpaceItem> &items) {
+        QList<SpaceItem> kept;
+        for (const SpaceItem &item : items) {
+            if (!ids.contains(item.id()))
+                kept.append(item);
+        }
+        return kept;
+    };
+    setLeftovers(keep(m_leftovers));
+    setSpace(keep(m_space));
+}
+
+void Model::finishLeftovers(const Engine::RemovalResult &result, bool permanent)
+{
+    dropRemoved(result.done);
+    const qint64 freed = totalOf(result.done);
+    if (!permanent && m_adv.value(u"trash"_s, -1) >= 0)
+        setAdvEntry(u"trash"_s, m_adv.value(u"trash"_s) + freed);
+    setBusy(false);
+
+    if (result.failed.isEmpty()) {
+        const QString amount = fmt(freed);
+        setResult(permanent ? kavo::tr(u"%1 dihapus permanen."_s.arg(amount), u"%1 deleted permanently."_s.arg(amount))
+                            : kavo::tr(u"%1 dipindah ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(amount),
+                                       u"%1 moved to the Trash. Empty the Trash to get the space back."_s.arg(amount)));
+        const Engine::DiskSpace disk = Engine::disk();
+        setFree(disk.free);
+        setTotal(disk.total);
+        return;
+    }
+    if (permanent) {
+        const QString n = QString::number(result.failed.size());
+        const QString &reason = result.failed.first().second;
+        setResult(kavo::tr(u"%1 folder gagal dihapus: %2"_s.arg(n, reason),
+                           u"%1 folders could not be deleted: %2"_s.arg(n, reason)));
+        return;
+    }
+    offerPermanentDeletion(result, freed);
+}
+
+// The Trash refused some folders, most often because the disk is completely full: offer to
+// delete exactly those for good.
+void Model::offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 moved)
+{
+    QList<SpaceItem> failed;
+    for (const auto &[item, reason] : refused.failed)
+        failed.append(item);
+    const QString n = QString::number(failed.size());
+    const QString &reason = refused.failed.first().second;
+    const QString size = fmt(totalOf(failed));
+    const QString system = Platform::current().systemName();
+    ask(kavo::tr(u"Trash menolak %1 folder"_s.arg(n), u"The Trash refused %1 folders"_s.arg(n)),
+        kavo::tr(u"Alasan dari %1: %2\n\nIni biasa terjadi saat disk benar-benar penuh. Hapus permanen %3 sekarang? "
+                 "Langkah ini tidak bisa dibatalkan."_s.arg(system, reason, size),
+                 u"%1 said: %2\n\nThis often happens when the disk is completely full. Delete %3 permanently now? "
+                 "This cannot be undone."_s.arg(system, reason, size)),
+        kavo::tr(u"Hapus permanen"_s, u"Delete permanently"_s), [this, failed] {
+            setBusy(true);
+            inBackground([this, failed] {
+                const Engine::RemovalResult result = Engine::deleteForever(failed);
+                onInterfaceThread([this, result] { finishLeftovers(result, true); });
+            });
+        });
+    if (!refused.done.isEmpty() && !m_result) {
+        const QString amount = fmt(moved);
+        setResult(kavo::tr(u"%1 dipindah ke Trash."_s.arg(amount), u"%1 moved to the Trash."_s.arg(amount)));
+    }
 }
 
 } // namespace kavo

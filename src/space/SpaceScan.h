@@ -27,7 +27,8 @@ using SpaceProgress = std::function<void(double fraction, const QString &name)>;
 
 // Measures every entry of the home folder and of four Library folders once, and finds the
 // leftovers of removed applications among them. Blocks; never fails.
-SpaceScanResult spaceScan(const SpaceProgress &progress = {});
+// `now` is when the leftover pass starts; only tests give another.
+SpaceScanResult spaceScan(const SpaceProgress &progress = {}, const QDateTime &now = QDateTime::currentDateTime());
 
 // The latest modification among a folder and its direct entries.
 QDateTime lastTouched(const QString &folder);

@@ -20,8 +20,10 @@ QStringList logMessages()
         return {};
     QStringList messages;
     for (const QByteArray &line : file.readAll().split('\n')) {
-        if (!line.isEmpty())
-            messages.append(QString::fromUtf8(line.mid(line.indexOf(' ') + 1)));
+        const QString message = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
+        // The space scan that follows every refresh logs its own line.
+        if (!line.isEmpty() && !message.startsWith(u"peta ruang: "_s))
+            messages.append(message);
     }
     return messages;
 }

@@ -115,7 +115,8 @@ private slots:
         Model &model = *m_fixture->model;
         KAVO_WAIT_SETTLED(model);
         model.setPane(Pane::map);
-        model.setSpaceScannedAt(QDateTime::currentDateTime().addSecs(-60 * minutesAgo));
+        const QDateTime scannedAt = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+        model.setSpaceScannedAt(scannedAt);
         QSignalSpy secondStage(&model, &Model::scanningAdvChanged);
         const int readsBefore = m_fixture->home.platform().volumeReads();
 
@@ -126,7 +127,8 @@ private slots:
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(m_fixture->home.platform().volumeReads() - readsBefore, 1);
         QCOMPARE(!secondStage.isEmpty(), fullRefresh);
-        QCOMPARE(model.spaceScannedAt().has_value(), !fullRefresh);
+        QVERIFY(model.spaceScannedAt().has_value());
+        QCOMPARE(*model.spaceScannedAt() > scannedAt, fullRefresh); // a new space scan ran
     }
 
     void categoriesFollowTheSelections()

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTest>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,6 +48,25 @@ void writeFileOfSize(const QString &path, qint64 bytes)
     QByteArray data(bytes, Qt::Uninitialized);
     QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(data.data()), bytes / 4);
     writeFile(path, data);
+}
+
+void allocateFile(const QString &path, qint64 bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY2(fd >= 0, qPrintable(path));
+    const int failed = ::posix_fallocate(fd, 0, bytes);
+    ::close(fd);
+    QVERIFY2(failed == 0, "the file system cannot allocate without writing");
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    const struct timespec times[2] = {{when.toSecsSinceEpoch(), 0}, {when.toSecsSinceEpoch(), 0}};
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext())
+        ::utimensat(AT_FDCWD, QFile::encodeName(it.next()).constData(), times, AT_SYMLINK_NOFOLLOW);
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 std::optional<QByteArray> runAsNobody(const std::function<QByteArray()> &work)

@@ -4,6 +4,7 @@
 #include "engine/platform/fake/FakePlatform.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -32,6 +33,13 @@ void writeFile(const QString &path, const QByteArray &bytes);
 
 // Writes a file of `bytes` random (incompressible) bytes, so it occupies real blocks.
 void writeFileOfSize(const QString &path, qint64 bytes);
+
+// Creates a file whose allocated size is `bytes` (rounded up to whole blocks) without
+// writing them: quick even for hundreds of megabytes.
+void allocateFile(const QString &path, qint64 bytes);
+
+// Sets the modification time of `path` and of its direct entries, as an untouched folder has.
+void setModified(const QString &path, const QDateTime &when);
 
 // Runs `work` in a forked child that has given up root for the unprivileged user 65534, and
 // returns what it returned. Tests of permissions need this: CI runs as root, for whom every

@@ -104,6 +104,9 @@ public:
     virtual std::optional<QDateTime> bootTime() const = 0;
     virtual uint userId() const = 0;
 
+    // The operating system's name as users know it, for messages that quote it.
+    virtual QString systemName() const = 0;
+
     // --- Session
     // Asks the desktop session to restart the computer; it shows its own confirmation.
     virtual Status requestRestart() = 0;

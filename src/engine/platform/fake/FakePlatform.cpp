@@ -97,13 +97,19 @@ namespace kavo {
 
 void FakePlatform::failRemovalOf(const QString &path, const QString &message)
 {
-    m_removalFailures.insert(path, message);
+    m_trashFailures.insert(path, message);
+    m_deleteFailures.insert(path, message);
+}
+
+void FakePlatform::failTrashOf(const QString &path, const QString &message)
+{
+    m_trashFailures.insert(path, message);
 }
 
 Status FakePlatform::moveToTrash(const QString &path)
 {
-    if (m_removalFailures.contains(path))
-        return Status::failure(m_removalFailures.value(path));
+    if (m_trashFailures.contains(path))
+        return Status::failure(m_trashFailures.value(path));
     const QFileInfo item(path);
     if (!item.exists() && !item.isSymLink())
         return Status::failure(u"No such file or directory"_s);
@@ -129,8 +135,8 @@ Status FakePlatform::moveToTrash(const QString &path)
 
 Status FakePlatform::removeForever(const QString &path)
 {
-    if (m_removalFailures.contains(path))
-        return Status::failure(m_removalFailures.value(path));
+    if (m_deleteFailures.contains(path))
+        return Status::failure(m_deleteFailures.value(path));
     return LinuxPlatform::removeForever(path);
 }
 

@@ -48,6 +48,8 @@ public:
     Status removeForever(const QString &path) override;
     // Makes every later removal of `path`, to the Trash or for good, fail with `message`.
     void failRemovalOf(const QString &path, const QString &message);
+    // Makes only moving `path` to the Trash fail; deleting it for good still works.
+    void failTrashOf(const QString &path, const QString &message);
 
     // Makes `program` answer with `result` instead of running; other programs run for real.
     void setProgramResult(const QString &program, ProcessResult result);
@@ -68,7 +70,8 @@ private:
     std::optional<QString> m_emptyTrashFailure;
     std::optional<VolumeCapacity> m_capacity;
     QList<RunningApp> m_runningApps;
-    QHash<QString, QString> m_removalFailures;
+    QHash<QString, QString> m_trashFailures;
+    QHash<QString, QString> m_deleteFailures;
     QHash<QString, ProcessResult> m_programResults;
     QList<QUrl> m_openedUrls;
 };

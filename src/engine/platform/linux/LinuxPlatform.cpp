@@ -295,6 +295,11 @@ uint LinuxPlatform::userId() const
     return ::getuid();
 }
 
+QString LinuxPlatform::systemName() const
+{
+    return u"Linux"_s;
+}
+
 Status LinuxPlatform::requestRestart()
 {
     return notAvailable();

@@ -36,6 +36,7 @@ public:
     std::optional<QDateTime> bootTime() const override;
     uint userId() const override;
 
+    QString systemName() const override;
     Status requestRestart() override;
     bool loginItemEnabled() const override;
     Status setLoginItemEnabled(bool enabled) override;

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The space scan through the Model, and the removal of leftovers with its questions.
+#include "core/Format.h"
+#include "engine/Engine.h"
+#include "support/ModelFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace kavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 day = 86'400;
+
+QStringList logMessages()
+{
+    QFile file(Engine::logPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList messages;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            messages.append(QString::fromUtf8(line.mid(line.indexOf(' ') + 1)));
+    }
+    return messages;
+}
+
+} // namespace
+
+class LeftoversTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<test::ModelFixture>();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void scanPublishesTheMapAndTheLeftovers()
+    {
+        for (int i = 0; i < 17; ++i)
+            test::allocateFile(home(u"Folder %1/data"_s.arg(i, 2, 10, QChar(u'0'))), (i + 1) * 40'960);
+        const QString gone = home(u"Library/Application Support/Gone"_s);
+        test::allocateFile(gone + u"/data"_s, 120'000'000);
+        test::setModified(gone, QDateTime::currentDateTime().addSecs(-30 * day));
+
+        Model &model = startModel();
+        QCOMPARE(model.space().size(), 15);
+        QCOMPARE(model.space().first().url, gone);
+        QCOMPARE(model.leftovers().size(), 1);
+        QVERIFY(model.spaceScannedAt().has_value());
+        QCOMPARE(model.spaceProgress(), 1.0);
+        QVERIFY(!model.spaceCurrent().isEmpty());
+        const qint64 size = model.leftovers().first().size;
+        QCOMPARE(logMessages(), QStringList(u"peta ruang: sisa aplikasi ~/Library/Application Support/Gone "_s + fmt(size)));
+    }
+
+    void scanWithoutLeftoversStillLogs()
+    {
+        startModel();
+        QCOMPARE(logMessages(), QStringList(u"peta ruang: sisa aplikasi "_s));
+    }
+
+    void scanEndingDuringAHomeScanShowsResults()
+    {
+        Model &model = startModel();
+        model.startScan();
+        QCOMPARE(model.phase(), Phase::scanning);
+        QTRY_COMPARE(model.phase(), Phase::results);
+        KAVO_WAIT_SETTLED(model);
+        QVERIFY(model.spaceScannedAt().has_value());
+    }
+
+    void nothingChosenAsksNothing()
+    {
+        Model &model = startModel();
+        model.setLeftovers({leftover(u"A"_s, 100)});
+        model.setLeftoverSkip({home(u"A"_s)});
+        model.trashLeftovers();
+        QVERIFY(m_fixture->prompt->asked.isEmpty());
+    }
+
+    void promptListsAtMostTwelve_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("12") << 12 << QString();
+        QTest::newRow("13") << 13 << u"\n…and 1 more"_s;
+    }
+
+    void promptListsAtMostTwelve()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, closing);
+        Model &model = startModel();
+        QList<SpaceItem> items;
+        QStringList lines;
+        for (int i = 0; i < count; ++i) {
+            items.append(leftover(u"App %1"_s.arg(i), 1'000'000'000));
+            if (i < 12)
+                lines.append(u"• App %1 (1 GB)"_s.arg(i));
+        }
+        model.setLeftovers(items);
+        m_fixture->prompt->answer = 1;
+        model.trashLeftovers();
+        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        const PromptRequest &asked = m_fixture->prompt->asked.first();
+        QCOMPARE(asked.title, u"Move %1 leftovers to the Trash?"_s.arg(count));
+        QCOMPARE(asked.message, u"%1 GB from apps you removed:\n\n%2%3\n\nThey can still be restored from the Trash."_s
+                                    .arg(count).arg(lines.join(u'\n'), closing));
+        QCOMPARE(asked.buttons.first(), u"Move to Trash"_s);
+        QVERIFY(!model.busy());
+    }
+
+    void movedLeftoversLeaveTheListsAndGrowAMeasuredTrash_data()
+    {
+        QTest::addColumn<bool>("trashMeasured");
+        QTest::newRow("Trash measured") << true;
+        QTest::newRow("Trash never measured") << false;
+    }
+
+    void movedLeftoversLeaveTheListsAndGrowAMeasuredTrash()
+    {
+        QFETCH(bool, trashMeasured);
+        Model &model = startModel();
+        const QList<SpaceItem> items{leftover(u"A"_s, 2'000'000'000), leftover(u"B"_s, 500'000'000)};
+        model.setLeftovers(items);
+        model.setSpace(items);
+        QMap<QString, qint64> adv = model.adv();
+        if (trashMeasured)
+            adv.insert(u"trash"_s, 1'000);
+        else
+            adv.remove(u"trash"_s);
+        model.setAdv(adv);
+
+        model.trashLeftovers();
+        QVERIFY(model.busy());
+        KAVO_WAIT_SETTLED(model);
+        QVERIFY(model.leftovers().isEmpty() && model.space().isEmpty());
+        QCOMPARE(model.result(), std::optional<QString>(u"2.5 GB moved to the Trash. Empty the Trash to get the space back."_s));
+        QCOMPARE(model.adv().value(u"trash"_s, -7), trashMeasured ? 2'500'001'000 : -7);
+        QVERIFY(QFileInfo::exists(m_fixture->home.platform().trashFilesDir() + u"/A"_s));
+    }
+
+    void refusedEverywhereThenDeclined()
+    {
+        Model &model = startModel();
+        model.setLeftovers({leftover(u"A"_s, 100), leftover(u"B"_s, 200)});
+        refuseTrash({u"A"_s, u"B"_s});
+        m_fixture->prompt->answer = 0;
+        model.trashLeftovers();
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
+        m_fixture->prompt->answer = 1; // decline the permanent deletion
+        KAVO_WAIT_SETTLED(model);
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 2);
+        const PromptRequest &refusal = m_fixture->prompt->asked[1];
+        QCOMPARE(refusal.title, u"The Trash refused 2 folders"_s);
+        QCOMPARE(refusal.message, u"Linux said: No space left on device\n\nThis often happens when the disk is completely "
+                                   "full. Delete 300 bytes permanently now? This cannot be undone."_s);
+        QCOMPARE(refusal.buttons.first(), u"Delete permanently"_s);
+        QCOMPARE(model.result(), std::nullopt);
+        QCOMPARE(model.leftovers().size(), 2);
+        QVERIFY(QFileInfo::exists(home(u"A"_s)));
+    }
+
+    void refusedThenDeletedPermanently()
+    {
+        Model &model = startModel();
+        model.setLeftovers({leftover(u"A"_s, 100), leftover(u"B"_s, 200)});
+        refuseTrash({u"B"_s});
+        model.setResult(u"Earlier result"_s);
+        model.trashLeftovers(); // every question is confirmed
+        KAVO_WAIT_SETTLED(model);
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 2);
+        KAVO_WAIT_SETTLED(model);
+        QVERIFY(model.leftovers().isEmpty());
+        QVERIFY(!QFileInfo::exists(home(u"B"_s)));
+        QCOMPARE(model.result(), std::optional<QString>(u"200 bytes deleted permanently."_s));
+        QVERIFY(logMessages().contains(u"sisa aplikasi: hapus permanen "_s + home(u"B"_s)));
+    }
+
+    void refusalKeepsAnEarlierResult()
+    {
+        Model &model = startModel();
+        model.setLeftovers({leftover(u"A"_s, 100), leftover(u"B"_s, 200)});
+        refuseTrash({u"B"_s});
+        model.setResult(u"Earlier result"_s);
+        model.trashLeftovers();
+        m_fixture->prompt->answer = 1;
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 2);
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.result(), std::optional<QString>(u"Earlier result"_s));
+        model.setResult(std::nullopt);
+        m_fixture->prompt->answer = 0;
+        model.trashLeftovers(); // B again: refused with nothing moved, then declined
+        m_fixture->prompt->answer = 1;
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 4);
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.result(), std::nullopt);
+    }
+
+    void permanentDeletionThatFailsReportsOnlyTheFailure()
+    {
+        Model &model = startModel();
+        model.setLeftovers({leftover(u"A"_s, 100)});
+        m_fixture->home.platform().failRemovalOf(home(u"A"_s), u"Operation not permitted"_s);
+        model.trashLeftovers();
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 2);
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.result(), std::optional<QString>(u"1 folders could not be deleted: Operation not permitted"_s));
+        QCOMPARE(model.leftovers().size(), 1);
+    }
+
+private:
+    QString home(const QString &relative) const { return m_fixture->home.path(relative); }
+
+    SpaceItem leftover(const QString &name, qint64 size)
+    {
+        test::writeFile(home(name + u"/data"_s), "x");
+        return {home(name), size, name, u"~"_s};
+    }
+
+    void refuseTrash(const QStringList &names)
+    {
+        for (const QString &name : names)
+            m_fixture->home.platform().failTrashOf(home(name), u"No space left on device"_s);
+    }
+
+    Model &startModel()
+    {
+        m_fixture->start();
+        [this] { KAVO_WAIT_SETTLED(*m_fixture->model); }();
+        return *m_fixture->model;
+    }
+
+    std::unique_ptr<test::ModelFixture> m_fixture;
+};
+
+QTEST_GUILESS_MAIN(LeftoversTest)
+#include "tst_leftovers.moc"

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The space scan over a home folder built for the test: what is mapped, what is a leftover.
+#include "engine/Engine.h"
+#include "space/SpaceScan.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace kavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 block = 4096;
+constexpr qint64 day = 86'400;
+
+// The nearest sizes a file system can hold on either side of a limit.
+qint64 justBelow(qint64 limit) { return (limit - 1) / block * block; }
+qint64 justAbove(qint64 limit) { return (limit + block - 1) / block * block; }
+
+QStringList pathsOf(const QList<SpaceItem> &items)
+{
+    QStringList paths;
+    for (const SpaceItem &item : items)
+        paths.append(item.url);
+    return paths;
+}
+
+} // namespace
+
+class SpaceScanTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<test::TestHome>();
+        m_now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    }
+    void cleanup() { m_home.reset(); }
+
+    void emptyHomeScansNothing()
+    {
+        int calls = 0;
+        const auto result = Engine::spaceScan([&calls](double, const QString &) { ++calls; });
+        QCOMPARE(calls, 0);
+        QVERIFY(result.map.isEmpty() && result.leftovers.isEmpty());
+    }
+
+    void homeAndLibraryEntriesAreMappedOnce()
+    {
+        folder(u"Projects"_s, 3 * block);
+        folder(u"library"_s, 2 * block);
+        folder(u"Library/Old"_s, 50'000'000); // "Library" itself is looked at area by area only
+        folder(u".npm"_s, 150'000'000, 40);
+        folder(u"Library/Application Support/com.example.MailClient"_s, 30'000'000);
+        folder(u"Library/Caches/.hidden-cache"_s, 30'000'000);
+        QDir().mkpath(path(u"Empty"_s));
+
+        QList<std::pair<double, QString>> reports;
+        const auto result = Engine::spaceScan([&reports](double fraction, const QString &name) {
+            reports.append({fraction, name});
+        }, m_now);
+
+        QCOMPARE(pathsOf(result.map), QStringList({path(u".npm"_s), path(u"Library/Application Support/com.example.MailClient"_s),
+                                                   path(u"Projects"_s), path(u"library"_s)}));
+        QCOMPARE(result.map[1].name, u"MailClient"_s);
+        QCOMPARE(result.map[1].place, u"~/Library/Application Support"_s);
+        QCOMPARE(result.map[0].place, u"~"_s);
+        QCOMPARE(result.map[0].name, u".npm"_s);
+        QVERIFY2(result.leftovers.isEmpty(), ".npm is no leftover candidate, the Library entry is too small");
+        // One report per listed entry, before it is measured, ending at 1.
+        QCOMPARE(reports.size(), 5);
+        QCOMPARE(reports.last().first, 1.0);
+        QVERIFY(std::is_sorted(reports.begin(), reports.end()));
+    }
+
+    void libraryAndLeftoverLimits_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("mapped");
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("just below 20 MB") << justBelow(Engine::libraryMin) << false << false;
+        QTest::newRow("20 MB") << justAbove(Engine::libraryMin) << true << false;
+        QTest::newRow("just below 100 MB") << justBelow(Engine::leftoverMin) << true << false;
+        QTest::newRow("100 MB") << justAbove(Engine::leftoverMin) << true << true;
+    }
+
+    void libraryAndLeftoverLimits()
+    {
+        QFETCH(qint64, bytes);
+        folder(u"Library/Containers/Gone"_s, bytes, 30);
+        QCOMPARE(Engine::size(path(u"Library/Containers/Gone"_s)), bytes);
+        const auto result = Engine::spaceScan({}, m_now);
+        QTEST(!result.map.isEmpty(), "mapped");
+        QTEST(!result.leftovers.isEmpty(), "leftover");
+    }
+
+    void untouchedMeansBeforeTheCutOff_data()
+    {
+        QTest::addColumn<qint64>("secondsAgo");
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("exactly at the cut-off") << 14 * day << false;
+        QTest::newRow("a second earlier") << 14 * day + 1 << true;
+        QTest::newRow("last week") << 7 * day << false;
+    }
+
+    void untouchedMeansBeforeTheCutOff()
+    {
+        QFETCH(qint64, secondsAgo);
+        const QString gone = folder(u"Library/Group Containers/group.com.example.gone"_s, 120'000'000);
+        test::setModified(gone, m_now.addSecs(-secondsAgo));
+        const auto result = Engine::spaceScan({}, m_now);
+        QTEST(!result.leftovers.isEmpty(), "leftover");
+        QCOMPARE(result.map.size(), 1);
+    }
+
+    void aChangeOneLevelDownCounts()
+    {
+        const QString gone = folder(u"Library/Application Support/Gone"_s, 120'000'000, 30);
+        test::writeFile(gone + u"/recent.log"_s, "x");
+        QVERIFY(Engine::spaceScan({}, m_now).leftovers.isEmpty());
+    }
+
+    void installedOrRunningOwnersKeepTheirData_data()
+    {
+        QTest::addColumn<QString>("owner"); // how the owner shows up
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("nothing installed") << QString() << true;
+        QTest::newRow("running app named Code") << u"running:Code"_s << false;
+        QTest::newRow("code command in /usr/local/bin") << u"cli:usr/local/bin/code"_s << false;
+        QTest::newRow("code command in /usr/bin is not looked at") << u"cli:usr/bin/code"_s << true;
+    }
+
+    void installedOrRunningOwnersKeepTheirData()
+    {
+        QFETCH(QString, owner);
+        folder(u".vscode"_s, 150'000'000, 20);
+        if (owner.startsWith(u"running:"_s))
+            m_home->platform().setRunningApplications({{owner.mid(8), {}, {}}});
+        else if (owner.startsWith(u"cli:"_s))
+            test::writeFile(m_home->platform().root() + u'/' + owner.mid(4), "#!/bin/sh\n");
+        const auto result = Engine::spaceScan({}, m_now);
+        QTEST(!result.leftovers.isEmpty(), "leftover");
+        QCOMPARE(result.map.size(), 1);
+    }
+
+    void ownedLibraryFoldersAreNoLeftovers()
+    {
+        folder(u"Library/Application Support/Editor"_s, 120'000'000, 30);
+        folder(u"Library/Caches/com.apple.Safari"_s, 120'000'000, 30);
+        folder(u"Library/Caches/ms-playwright"_s, 120'000'000, 30);
+        m_home->platform().setRunningApplications({{u"Editor"_s, u"com.example.editor"_s, {}}});
+        const auto result = Engine::spaceScan({}, m_now);
+        QCOMPARE(result.map.size(), 3);
+        QVERIFY(result.leftovers.isEmpty());
+    }
+
+    void equalSizesKeepDiscoveryOrder()
+    {
+        folder(u"Zeta"_s, 120'000'000, 30);
+        folder(u"Library/Caches/Gone Cache"_s, 120'000'000, 30);
+        folder(u"Library/Application Support/Gone Support"_s, 120'000'000, 30);
+        folder(u".zed"_s, 120'000'000, 30);
+        const auto result = Engine::spaceScan({}, m_now);
+        QCOMPARE(pathsOf(result.map), QStringList({path(u".zed"_s), path(u"Zeta"_s),
+                                                   path(u"Library/Application Support/Gone Support"_s),
+                                                   path(u"Library/Caches/Gone Cache"_s)}));
+        QCOMPARE(pathsOf(result.leftovers), QStringList({path(u".zed"_s),
+                                                         path(u"Library/Application Support/Gone Support"_s),
+                                                         path(u"Library/Caches/Gone Cache"_s)}));
+    }
+
+    void lastTouchedLooksOneLevelDown()
+    {
+        const QString dir = folder(u"Old"_s, block, 30);
+        test::writeFile(dir + u"/deep/inner/new.txt"_s, "x");
+        test::setModified(dir, m_now.addSecs(-30 * day));
+        QCOMPARE(Engine::lastTouched(dir), m_now.addSecs(-30 * day));
+        QVERIFY(Engine::lastTouched(path(u"missing"_s)) < m_now.addYears(-100));
+    }
+
+private:
+    QString path(const QString &relative) const { return m_home->path(relative); }
+
+    // A folder holding `bytes` of allocated data, optionally untouched for `daysAgo` days.
+    QString folder(const QString &relative, qint64 bytes, int daysAgo = 0)
+    {
+        const QString dir = path(relative);
+        test::allocateFile(dir + u"/data.bin"_s, bytes);
+        if (daysAgo > 0)
+            test::setModified(dir, m_now.addSecs(-daysAgo * day));
+        return dir;
+    }
+
+    std::unique_ptr<test::TestHome> m_home;
+    QDateTime m_now;
+};
+
+QTEST_GUILESS_MAIN(SpaceScanTest)
+#include "tst_space_scan.moc"

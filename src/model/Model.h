@@ -124,7 +124,16 @@ public:
     qint64 leftoverTotal() const;
     qint64 leftoverSkipSize() const;
     QList<FileItem> largeChosenItems() const;
+    // The Trash's measured size; 0 when unmeasured or unmeasurable.
+    qint64 trashSize() const;
+    // The advanced items, built afresh from the measurements; the Trash is always last.
+    QList<AdvItem> advItems() const;
+    // The advanced items without the Trash.
     QList<AdvItem> appDataItems() const;
+    // Seconds since the computer started.
+    double uptime() const;
+    // Swap has grown large or the computer has run for days.
+    bool suggestRestart() const;
 
     // ---- Operations
     // A full measurement in two published stages, unless one runs or in demonstration mode.
@@ -150,6 +159,25 @@ public:
     void trashLeftovers();
     // Moves `items` to the Trash on a worker; offers to delete what the Trash refuses.
     void removeLeftovers(const QList<SpaceItem> &items);
+
+    // Moves an item of the Applications or Downloads list to the Trash: an application
+    // bundle with its Library data (uninstall), anything else as one item.
+    void trash(const FileItem &item);
+    void trashApp(const FileItem &item);
+    void trashDownload(const FileItem &item);
+    // Asks, then empties every Trash of the user.
+    void emptyTrash();
+
+    // Runs `work` on a worker, logs and publishes the message it returns, then refreshes.
+    void runAdvanced(const QString &id, std::function<QString()> work);
+    // Asks, then deletes a folder for good through runAdvanced, unless a blocker runs.
+    void removeFolder(const QString &id, const QString &path, const QStringList &blockers, const QString &title,
+                      const QString &message);
+    // Office housekeeping: AutoRecovery copies to the Trash; the orphaned AutoUpdate removed.
+    void cleanAutoRecovery();
+    void removeMAU();
+    // Logs, then asks the desktop session to restart (it shows its own confirmation).
+    void restartMac();
 
     // Fills the Model with the fixed sample figures of demonstration mode.
     void loadDemo();

@@ -262,11 +262,6 @@ ProcessResult LinuxPlatform::runProcess(const QString &program, const QStringLis
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
 }
 
-ProcessResult LinuxPlatform::runAsAdministrator(const QString &)
-{
-    return {-1, notAvailable().error};
-}
-
 qint64 LinuxPlatform::swapUsedBytes() const
 {
     const QByteArray meminfo = readProcFile("/proc/meminfo");
@@ -298,11 +293,6 @@ uint LinuxPlatform::userId() const
 QString LinuxPlatform::systemName() const
 {
     return u"Linux"_s;
-}
-
-Status LinuxPlatform::requestRestart()
-{
-    return notAvailable();
 }
 
 bool LinuxPlatform::loginItemEnabled() const

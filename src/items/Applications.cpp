@@ -1,11 +1,153 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The largest applications, and uninstalling one together with its Library data.
 #include "items/Items.h"
+#include "items/Listing.h"
+#include "model/Model.h"
+
+#include "core/Format.h"
+#include "core/Text.h"
+#include "engine/Bundle.h"
+#include "engine/Engine.h"
+#include "engine/platform/Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
 
 namespace kavo {
 
-QList<FileItem> Engine::appsTop(int)
+namespace {
+
+bool isBundleName(const QString &name)
 {
-    return {};
+    return QFileInfo(name).suffix() == u"app"_s;
+}
+
+// Places in ~/Library where an application keeps data under `key`.
+QStringList dataPlaces(const QString &key)
+{
+    return {u"Application Support/"_s + key, u"Caches/"_s + key,  u"Containers/"_s + key,
+            u"HTTPStorages/"_s + key,        u"WebKit/"_s + key,  u"Logs/"_s + key,
+            u"Saved Application State/"_s + key + u".savedState"_s};
+}
+
+// Two spellings of one place compare equal: links and "..", resolved.
+QString standardised(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+QString nameOf(const FileItem &item)
+{
+    return QFileInfo(item.url).completeBaseName();
+}
+
+} // namespace
+
+QList<FileItem> Engine::appsTop(int count)
+{
+    const QStringList folders{Platform::current().systemPath(u"/Applications"_s), url(u"~/Applications"_s)};
+    return largestEntries(folders, count, [](const QString &name) { return !name.startsWith(u'.') && isBundleName(name); });
+}
+
+QStringList Engine::appData(const QString &app)
+{
+    const std::optional<BundleInfo> info = readBundleInfo(app);
+    if (!info)
+        return {};
+    QStringList candidates;
+    for (const QString &key : {info->identifier, QFileInfo(app).completeBaseName()}) {
+        if (!key.isEmpty())
+            candidates += dataPlaces(key);
+    }
+    if (!info->identifier.isEmpty())
+        candidates.append(u"Preferences/"_s + info->identifier + u".plist"_s);
+
+    QStringList found;
+    for (const QString &candidate : candidates) {
+        const QString place = url(u"~/Library/"_s + candidate);
+        if (QFileInfo::exists(place) && !found.contains(place))
+            found.append(place);
+    }
+    return found;
+}
+
+void Model::trash(const FileItem &item)
+{
+    if (isBundleName(item.url))
+        trashApp(item);
+    else
+        trashDownload(item);
+}
+
+void Model::trashApp(const FileItem &item)
+{
+    const QString name = nameOf(item);
+    const QString location = standardised(item.url);
+    if (location == standardised(Platform::current().ownBundlePath())) {
+        setResult(kavo::tr(u"Kavo tidak bisa membuang dirinya sendiri."_s, u"Kavo cannot move itself to the Trash."_s));
+        return;
+    }
+    for (const RunningApp &app : Platform::current().runningApplications()) {
+        if (!app.bundlePath.isEmpty() && standardised(app.bundlePath) == location) {
+            setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(name), u"Quit %1 first."_s.arg(name)));
+            return;
+        }
+    }
+
+    const QStringList data = Engine::appData(item.url);
+    qint64 dataSize = 0;
+    for (const QString &place : data)
+        dataSize += Engine::size(place);
+    const QString appSize = fmt(item.size);
+    const QString title = kavo::tr(u"Uninstall %1?"_s.arg(name), u"Uninstall %1?"_s.arg(name));
+    const QString cancel = kavo::tr(u"Batal"_s, u"Cancel"_s);
+    PromptRequest request{title, {}, {}};
+    if (data.isEmpty()) {
+        request.message = kavo::tr(u"%1. Aplikasinya dipindah ke Trash dan masih bisa dikembalikan."_s.arg(appSize),
+                                   u"%1. The app moves to the Trash and can still be restored."_s.arg(appSize));
+        request.buttons = {kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), cancel};
+    } else {
+        const QString count = QString::number(data.size());
+        request.message = kavo::tr(
+            u"Aplikasi %1, ditambah %2 data, cache, dan pengaturannya di %3 folder Library. Semuanya dipindah ke Trash dan masih bisa dikembalikan."_s
+                .arg(appSize, fmt(dataSize), count),
+            u"The app is %1, plus %2 of its data, caches and settings in %3 Library folders. Everything moves to the Trash and can still be restored."_s
+                .arg(appSize, fmt(dataSize), count));
+        request.buttons = {kavo::tr(u"Uninstall semua"_s, u"Uninstall everything"_s),
+                           kavo::tr(u"Aplikasinya saja"_s, u"App only"_s), cancel};
+    }
+    const int choice = choose(request);
+    if (choice == int(request.buttons.size()) - 1)
+        return;
+    const QStringList places = choice == 0 ? QStringList{item.url} + data : QStringList{item.url};
+    uninstall(item, places);
+}
+
+// Moves the application and the chosen data to the Trash in one request, off the interface
+// thread, and reports once every place has been handled.
+void Model::uninstall(const FileItem &item, const QStringList &places)
+{
+    inBackground([this, item, places] {
+        const QList<Status> statuses = Platform::current().recycle(places);
+        onInterfaceThread([this, item, statuses] {
+            const qsizetype moved = std::count_if(statuses.begin(), statuses.end(), [](const Status &s) { return s.ok; });
+            const QString name = nameOf(item);
+            if (moved == 0) {
+                const QString reason = statuses.isEmpty() ? QString() : statuses.first().error;
+                setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
+                return;
+            }
+            Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url).arg(moved - 1));
+            QList<FileItem> apps = m_apps;
+            apps.removeIf([&item](const FileItem &app) { return app.id == item.id; });
+            setApps(apps);
+            setResult(kavo::tr(u"%1 di-uninstall ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
+                               u"%1 uninstalled to the Trash. Empty the Trash to get the space back."_s.arg(name)));
+        });
+    });
 }
 
 } // namespace kavo

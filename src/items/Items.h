@@ -4,6 +4,7 @@
 #include "core/FileItem.h"
 
 #include <QList>
+#include <QStringList>
 #include <optional>
 
 namespace kavo::Engine {
@@ -13,6 +14,10 @@ QList<FileItem> downloadsTop(int count);
 
 // The `count` largest applications, largest first.
 QList<FileItem> appsTop(int count);
+
+// The Library data of an application that exists now, each place once, in a fixed order:
+// by bundle identifier, then by name. Empty when the bundle cannot be read.
+QStringList appData(const QString &app);
 
 // The size of the user's Trash: its folder measured directly, else the system's own answer,
 // else -1. A Trash that does not exist yet holds nothing.

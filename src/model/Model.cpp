@@ -187,10 +187,15 @@ void Model::showSettingsPage()
     setPane(Pane::settings);
 }
 
+int Model::choose(const PromptRequest &request)
+{
+    return m_prompt ? m_prompt->choose(request) : int(request.buttons.size()) - 1;
+}
+
 void Model::ask(const QString &title, const QString &message, const QString &confirm, std::function<void()> action)
 {
     const PromptRequest request{title, message, {confirm, kavo::tr(u"Batal"_s, u"Cancel"_s)}};
-    if (m_prompt && m_prompt->choose(request) == 0 && action)
+    if (choose(request) == 0 && action)
         action();
 }
 

@@ -9,6 +9,7 @@
 #include "core/Phase.h"
 #include "core/SpaceItem.h"
 #include "engine/Engine.h"
+#include "engine/platform/Platform.h"
 #include "model/Prompt.h"
 
 #include <QDateTime>
@@ -220,6 +221,10 @@ private:
     void runClean(const QList<Pane> &panes);
     void publishClean(const QList<Pane> &panes, const CleanOutcome &outcome);
     void simulateQuickClean();
+    void uninstall(const FileItem &item, const QStringList &places);
+    void finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk);
+    // Shows a question and gives the index of the chosen button (the last one without a prompt).
+    int choose(const PromptRequest &request);
     void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers);
     void finishLeftovers(const Engine::RemovalResult &result, bool permanent);
     void offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 moved);

@@ -1,10 +1,318 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QTest>
+// Applications with their uninstall, the largest Downloads, and the Trash.
+#include "core/Format.h"
+#include "engine/Engine.h"
+#include "items/Items.h"
+#include "support/ModelFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <sys/stat.h>
+
+using namespace kavo;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList logMessages()
+{
+    QFile file(Engine::logPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList messages;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString message = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
+        if (!line.isEmpty() && !message.startsWith(u"peta ruang: "_s))
+            messages.append(message);
+    }
+    return messages;
+}
+
+QStringList namesOf(const QList<FileItem> &items)
+{
+    QStringList names;
+    for (const FileItem &item : items)
+        names.append(QFileInfo(item.url).fileName());
+    return names;
+}
+
+void writeInfoPlist(const QString &bundle, const QString &identifier)
+{
+    QByteArray plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    if (!identifier.isEmpty())
+        plist += "<key>CFBundleIdentifier</key><string>" + identifier.toUtf8() + "</string>";
+    test::writeFile(bundle + u"/Contents/Info.plist"_s, plist + "</dict></plist>\n");
+}
+
+} // namespace
 
 class ItemsTest : public QObject {
     Q_OBJECT
+
 private slots:
-    void placeholder() {}
+    void init()
+    {
+        m_fixture = std::make_unique<test::ModelFixture>();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    void appsTopListsTheTwelveLargest()
+    {
+        for (int i = 0; i < 14; ++i)
+            test::allocateFile(system(u"/Applications/App%1.app/Contents/MacOS/app"_s.arg(i, 2, 10, QChar(u'0'))),
+                               (i < 2 ? 1 : i) * 40'960);
+        test::allocateFile(home(u"Applications/Mine.app/Contents/MacOS/app"_s), 40'960);
+        test::allocateFile(system(u"/Applications/Utilities/Deep.app/Contents/MacOS/app"_s), 4'000'000);
+        test::allocateFile(system(u"/Applications/.Hidden.app/Contents/MacOS/app"_s), 4'000'000);
+        const QList<FileItem> apps = Engine::appsTop(12);
+        QCOMPARE(apps.size(), 12);
+        QCOMPARE(namesOf(apps).first(), u"App13.app"_s);
+        QVERIFY(!namesOf(apps).contains(u"Deep.app"_s) && !namesOf(apps).contains(u".Hidden.app"_s));
+        // Equal sizes keep the listing order, /Applications before ~/Applications.
+        const QList<FileItem> all = Engine::appsTop(100);
+        QCOMPARE(namesOf(all).mid(12), QStringList({u"App00.app"_s, u"App01.app"_s, u"Mine.app"_s}));
+    }
+
+    void appDataFindsEachPlaceOnce_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("identifier and name") << u"com.example.Editor"_s
+            << QStringList{u"Application Support/com.example.Editor"_s, u"Caches/com.example.Editor"_s,
+                           u"Application Support/Editor"_s, u"Preferences/com.example.Editor.plist"_s};
+        QTest::newRow("no identifier: name only") << QString() << QStringList{u"Application Support/Editor"_s};
+        QTest::newRow("identifier equal to the name") << u"Editor"_s << QStringList{u"Application Support/Editor"_s};
+    }
+
+    void appDataFindsEachPlaceOnce()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QStringList, expected);
+        const QString bundle = system(u"/Applications/Editor.app"_s);
+        writeInfoPlist(bundle, identifier);
+        for (const QString &place : {u"Application Support/com.example.Editor"_s, u"Caches/com.example.Editor"_s,
+                                     u"Application Support/Editor"_s})
+            QDir().mkpath(home(u"Library/"_s + place));
+        test::writeFile(home(u"Library/Preferences/com.example.Editor.plist"_s), "x");
+        QStringList found = Engine::appData(bundle);
+        found.replaceInStrings(home(u"Library/"_s), QString());
+        QCOMPARE(found, expected);
+    }
+
+    void unreadableBundleHasNoData()
+    {
+        QDir().mkpath(system(u"/Applications/Broken.app/Contents"_s));
+        QDir().mkpath(home(u"Library/Application Support/Broken"_s));
+        QVERIFY(Engine::appData(system(u"/Applications/Broken.app"_s)).isEmpty());
+    }
+
+    void uninstallMovesTheAppAndItsData_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("dataFolders");
+        QTest::newRow("uninstall everything") << 0 << 2;
+        QTest::newRow("app only") << 1 << 0;
+    }
+
+    void uninstallMovesTheAppAndItsData()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, dataFolders);
+        const QString bundle = system(u"/Applications/Editor.app"_s);
+        writeInfoPlist(bundle, u"com.example.editor"_s);
+        test::writeFile(home(u"Library/Caches/com.example.editor/x"_s), "x");
+        test::writeFile(home(u"Library/Application Support/Editor/y"_s), "y");
+        Model &model = startModel();
+        QCOMPARE(model.apps().size(), 1);
+        m_fixture->prompt->answer = answer;
+
+        model.trash(model.apps().first());
+        const PromptRequest &asked = m_fixture->prompt->asked.first();
+        QCOMPARE(asked.title, u"Uninstall Editor?"_s);
+        QCOMPARE(asked.buttons, QStringList({u"Uninstall everything"_s, u"App only"_s, u"Cancel"_s}));
+        QVERIFY(asked.message.contains(u"in 2 Library folders"_s));
+        QTRY_VERIFY(model.apps().isEmpty());
+        QCOMPARE(model.result(), std::optional<QString>(u"Editor uninstalled to the Trash. Empty the Trash to get the space back."_s));
+        QCOMPARE(logMessages(), QStringList(u"uninstall: %1 plus %2 folder data"_s.arg(bundle).arg(dataFolders)));
+        QCOMPARE(QFileInfo::exists(home(u"Library/Caches/com.example.editor"_s)), dataFolders == 0);
+        // Restorable: each moved place sits in the Trash with an info file naming where it was.
+        QFile info(m_fixture->home.platform().trashFilesDir() + u"/../info/Editor.app.trashinfo"_s);
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        QVERIFY(info.readAll().contains("Path=" + QUrl::toPercentEncoding(bundle, "/")));
+    }
+
+    void uninstallWithoutDataAsksTwoWays()
+    {
+        QDir().mkpath(system(u"/Applications/Broken.app/Contents"_s));
+        Model &model = startModel();
+        m_fixture->prompt->answer = 1;
+        model.trash(model.apps().first());
+        QCOMPARE(m_fixture->prompt->asked.first().buttons, QStringList({u"Move to Trash"_s, u"Cancel"_s}));
+        QCOMPARE(m_fixture->prompt->asked.first().message,
+                 u"0 MB. The app moves to the Trash and can still be restored."_s);
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.apps().size(), 1);
+        QVERIFY(logMessages().isEmpty());
+    }
+
+    void runningOrOwnBundleIsRefused_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("running through an equivalent path") << u"running"_s << u"Quit Editor first."_s;
+        QTest::newRow("Kavo itself") << u"own"_s << u"Kavo cannot move itself to the Trash."_s;
+    }
+
+    void runningOrOwnBundleIsRefused()
+    {
+        QFETCH(QString, which);
+        const QString bundle = system(u"/Applications/Editor.app"_s);
+        writeInfoPlist(bundle, u"com.example.editor"_s);
+        QVERIFY(QFile::link(system(u"/Applications"_s), home(u"apps-link"_s)));
+        m_fixture->home.platform().setRunningApplications(
+            {{u"Editor"_s, u"com.example.editor"_s, home(u"apps-link/./Editor.app"_s)}});
+        Model &model = startModel();
+        const FileItem item(which == u"own"_s ? QCoreApplication::applicationFilePath() : bundle, 1, {});
+        model.trashApp(item);
+        QVERIFY(m_fixture->prompt->asked.isEmpty());
+        QTEST(model.result().value_or(QString()), "result");
+        QVERIFY(QFileInfo::exists(bundle));
+    }
+
+    void downloadsListsVisibleEntriesLargestFirst()
+    {
+        test::allocateFile(home(u"Downloads/big.iso"_s), 409'600);
+        test::writeFile(home(u"Downloads/empty.txt"_s), {});
+        QDir().mkpath(home(u"Downloads/Empty folder"_s));
+        test::allocateFile(home(u"Downloads/.hidden.bin"_s), 4'096'000);
+        const QList<FileItem> items = Engine::downloadsTop(12);
+        QCOMPARE(namesOf(items), QStringList({u"big.iso"_s, u"Empty folder"_s, u"empty.txt"_s}));
+        QCOMPARE(items.last().size, 0);
+    }
+
+    void refreshPublishesDownloadsAndApps()
+    {
+        test::allocateFile(home(u"Downloads/big.iso"_s), 409'600);
+        writeInfoPlist(system(u"/Applications/Editor.app"_s), u"com.example.editor"_s);
+        Model &model = startModel();
+        QCOMPARE(namesOf(model.downloads()), QStringList(u"big.iso"_s));
+        QCOMPARE(namesOf(model.apps()), QStringList(u"Editor.app"_s));
+    }
+
+    void oneDownloadToTheTrash()
+    {
+        const QString file = home(u"Downloads/movie.mp4"_s);
+        test::allocateFile(file, 409'600);
+        Model &model = startModel();
+        model.setLargeChosen({file});
+        model.trash(model.downloads().first());
+        QCOMPARE(m_fixture->prompt->asked.first().title, u"Move to the Trash?"_s);
+        QCOMPARE(m_fixture->prompt->asked.first().message,
+                 u"movie.mp4 (%1). It can still be restored from the Trash."_s.arg(fmt(409'600)));
+        QVERIFY(model.downloads().isEmpty());
+        QCOMPARE(model.result(), std::optional<QString>(u"movie.mp4 moved to the Trash. Empty the Trash to get the space back."_s));
+        QCOMPARE(logMessages(), QStringList(u"lanjutan: trash "_s + file));
+        QVERIFY2(model.largeChosenItems().isEmpty(), "a stale chosen path no longer counts");
+        QCOMPARE(model.largeChosen().size(), 1);
+    }
+
+    void refusedDownloadStaysListed()
+    {
+        const QString file = home(u"Downloads/locked.iso"_s);
+        test::writeFile(file, "x");
+        m_fixture->home.platform().failTrashOf(file, u"Permission denied"_s);
+        Model &model = startModel();
+        model.trash(model.downloads().first());
+        QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
+        QCOMPARE(model.downloads().size(), 1);
+    }
+
+    void appInDownloadsIsUninstalled()
+    {
+        writeInfoPlist(home(u"Downloads/Tool.app"_s), u"com.example.tool"_s);
+        Model &model = startModel();
+        m_fixture->prompt->answer = 1;
+        model.trash(model.downloads().first());
+        QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Tool?"_s);
+    }
+
+    void unreadableTrashWithoutSecondWayIsUnknown()
+    {
+        const QString trash = m_fixture->home.platform().trashFilesDir();
+        test::writeFile(trash + u"/old.txt"_s, "x");
+        test::handToNobody(home(u"Downloads"_s), m_fixture->home.platform().root());
+        QVERIFY(::chmod(QFile::encodeName(trash).constData(), 0700) == 0); // root's, closed to others
+        const auto measured = test::runAsNobody([] { return QByteArray::number(Engine::measureTrash()); });
+        QVERIFY(measured);
+        QCOMPARE(measured->toLongLong(), -1);
+        Model &model = startModel();
+        model.setAdvEntry(u"trash"_s, -1);
+        QCOMPARE(model.trashSize(), 0);
+    }
+
+    void emptyingAfterACleanFreesWhatItMoved()
+    {
+        test::writeFile(m_fixture->home.platform().trashFilesDir() + u"/old.txt"_s, "x");
+        Model &model = startModel();
+        model.setPhase(Phase::done);
+        model.setLastFreed(1'000);
+        model.setLastMoved(2'000);
+        QSignalSpy refreshes(&model, &Model::scanningChanged);
+        model.emptyTrash();
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.lastFreed(), 3'000);
+        QCOMPARE(model.lastMoved(), 0);
+        QCOMPARE(model.adv().value(u"trash"_s), 0);
+        QCOMPARE(model.result(), std::optional<QString>(u"Trash emptied."_s));
+        QCOMPARE(logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
+        QVERIFY2(refreshes.isEmpty(), "no refresh while the clean's result shows");
+        QVERIFY(!QFileInfo::exists(m_fixture->home.platform().trashFilesDir() + u"/old.txt"_s));
+    }
+
+    void emptyingAtOtherTimesRefreshes()
+    {
+        m_fixture->home.platform().failEmptyTrash(u"Permission denied"_s);
+        Model &model = startModel();
+        QSignalSpy refreshes(&model, &Model::scanningChanged);
+        model.emptyTrash();
+        QTRY_VERIFY(!refreshes.isEmpty());
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
+        QCOMPARE(logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
+    }
+
+    void cancelledEmptyingWritesNothing()
+    {
+        Model &model = startModel();
+        model.setAdvEntry(u"trash"_s, 5'000);
+        m_fixture->prompt->answer = 1;
+        model.emptyTrash();
+        QVERIFY(!model.busy());
+        QCOMPARE(model.adv().value(u"trash"_s), 5'000);
+        QVERIFY(logMessages().isEmpty());
+        QCOMPARE(model.result(), std::nullopt);
+    }
+
+private:
+    QString home(const QString &relative) const { return m_fixture->home.path(relative); }
+    QString system(const QString &absolute) const { return m_fixture->home.platform().systemPath(absolute); }
+
+    Model &startModel()
+    {
+        m_fixture->start();
+        [this] { KAVO_WAIT_SETTLED(*m_fixture->model); }();
+        return *m_fixture->model;
+    }
+
+    std::unique_ptr<test::ModelFixture> m_fixture;
 };
 
 QTEST_GUILESS_MAIN(ItemsTest)

@@ -13,21 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList logMessages()
-{
-    QFile file(Engine::logPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList messages;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QString message = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
-        // The space scan that follows every refresh logs its own line.
-        if (!line.isEmpty() && !message.startsWith(u"peta ruang: "_s))
-            messages.append(message);
-    }
-    return messages;
-}
-
 } // namespace
 
 class CleanTest : public QObject {
@@ -36,13 +21,13 @@ class CleanTest : public QObject {
 private slots:
     void init()
     {
+        m_numbers = std::make_unique<test::EnglishNumbers>();
         m_fixture = std::make_unique<test::ModelFixture>();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void cleanup()
     {
         m_fixture.reset();
-        QLocale::setDefault(QLocale::system());
+        m_numbers.reset();
     }
 
     void quickCleanSkipsCachesOfRunningApps()
@@ -52,7 +37,7 @@ private slots:
         test::writeFileOfSize(home(u"Library/Caches/Homebrew/bottle.tar.gz"_s), 50'000);
         const qint64 freed = Engine::size(home(u".npm/_cacache"_s)) + Engine::size(home(u"Library/Caches/Homebrew"_s));
         m_fixture->home.platform().setRunningApplications({{u"Comet"_s, {}, {}}});
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
 
         model.cleanQuick();
         QVERIFY(model.busy());
@@ -64,7 +49,7 @@ private slots:
         QVERIFY(QFileInfo::exists(home(u"Library/Caches/Comet/data"_s)));
         QVERIFY(!QFileInfo::exists(home(u".npm/_cacache"_s)));
         QVERIFY(!QFileInfo::exists(home(u"Library/Caches/Homebrew"_s)));
-        QCOMPARE(logMessages(), QStringList(u"cepat: dibebaskan "_s + fmt(freed)));
+        QCOMPARE(test::logMessages(), QStringList(u"cepat: dibebaskan "_s + fmt(freed)));
         QVERIFY2(model.visibleQuick().first().id == u"comet"_s, "a skipped target stays listed");
         QCOMPARE(model.phase(), Phase::idle);
     }
@@ -85,18 +70,18 @@ private slots:
             QDir().mkpath(home(u"Library/Caches/Comet"_s));
             m_fixture->home.platform().setRunningApplications({{u"Comet"_s, {}, {}}});
         }
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.cleanQuick();
         KAVO_WAIT_SETTLED(model);
         QTEST(model.result().value_or(QString()), "result");
-        QCOMPARE(logMessages(), QStringList(u"cepat: dibebaskan 0 MB"_s));
+        QCOMPARE(test::logMessages(), QStringList(u"cepat: dibebaskan 0 MB"_s));
     }
 
     void quickCleanReportsAPartlyFailedCache()
     {
         test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
         m_fixture->home.platform().failRemovalOf(home(u".npm/_cacache"_s), u"Permission denied"_s);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.cleanQuick();
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.statuses().value(u"npm"_s), u"Partly failed: Permission denied"_s);
@@ -105,7 +90,7 @@ private slots:
 
     void homeCleanWithNothingTickedAsksNothing()
     {
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setChecked({});
         model.cleanSelected();
         QVERIFY(m_fixture->prompt->asked.isEmpty());
@@ -115,7 +100,7 @@ private slots:
     void cancelledHomeCleanRunsNothing()
     {
         test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 1;
         model.cleanSelected();
         QCOMPARE(m_fixture->prompt->asked.size(), 1);
@@ -127,7 +112,7 @@ private slots:
     void homeCleanPromptListsTheTickedCategories()
     {
         test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 1;
         model.setLeftovers({{home(u"Old"_s), 2'000'000'000, u"Old"_s, u"~"_s}});
         model.setCategoryChecked(Pane::trash, true);
@@ -165,7 +150,7 @@ private slots:
         m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{5'000, 100'000});
         if (emptyingFails)
             m_fixture->home.platform().failEmptyTrash(u"Not allowed"_s);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         const QList<SpaceItem> leftovers{{home(u"OldApp"_s), 1'500'000'000, u"OldApp"_s, u"~"_s},
                                          {home(u"Library/Application Support/Gone"_s), 500'000'000, u"Gone"_s,
                                           u"~/Library/Application Support"_s}};
@@ -187,16 +172,16 @@ private slots:
         QVERIFY(!QFileInfo::exists(home(u"OldApp"_s)));
         QCOMPARE(Prefs::number(Prefs::lastFreed), double(model.lastFreed() + model.lastMoved()));
         QVERIFY(Prefs::date(Prefs::lastCleaned).has_value());
-        QCOMPARE(logMessages().last(),
+        QCOMPARE(test::logMessages().last(),
                  u"clean: dibebaskan %1, ke Trash %2"_s.arg(fmt(model.lastFreed()), fmt(model.lastMoved())));
-        QCOMPARE(logMessages().first(), u"sisa aplikasi: trash "_s + home(u"OldApp"_s));
+        QCOMPARE(test::logMessages().first(), u"sisa aplikasi: trash "_s + home(u"OldApp"_s));
     }
 
     void onlyTheTrashTickedWithEmptyingRefused()
     {
         m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{5'000, 100'000});
         m_fixture->home.platform().failEmptyTrash(u"Not allowed"_s);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setAdvEntry(u"trash"_s, -1);
         model.setChecked({Pane::trash});
         model.cleanSelected();
@@ -212,7 +197,7 @@ private slots:
         test::writeFile(moved, "x");
         test::writeFile(stuck, "x");
         m_fixture->home.platform().failRemovalOf(stuck, u"Permission denied"_s);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         const QDateTime now = QDateTime::currentDateTime();
         model.setDownloads({FileItem(moved, 700'000'000, now), FileItem(stuck, 300'000'000, now)});
         model.setLargeChosen({moved, stuck});
@@ -224,20 +209,14 @@ private slots:
         QCOMPARE(model.downloads().first().url, stuck);
         QCOMPARE(model.largeChosen(), QSet<QString>{stuck});
         QCOMPARE(model.lastMoved(), 700'000'000);
-        QVERIFY(logMessages().contains(u"clean: trash "_s + moved));
-        QVERIFY(!logMessages().contains(u"clean: trash "_s + stuck));
+        QVERIFY(test::logMessages().contains(u"clean: trash "_s + moved));
+        QVERIFY(!test::logMessages().contains(u"clean: trash "_s + stuck));
     }
 
 private:
     QString home(const QString &relative) const { return m_fixture->home.path(relative); }
 
-    Model &startModel()
-    {
-        m_fixture->start();
-        [this] { KAVO_WAIT_SETTLED(*m_fixture->model); }();
-        return *m_fixture->model;
-    }
-
+    std::unique_ptr<test::EnglishNumbers> m_numbers;
     std::unique_ptr<test::ModelFixture> m_fixture;
 };
 

@@ -18,21 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList logMessages()
-{
-    QFile file(Engine::logPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList messages;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const QString entry = QString::fromUtf8(line);
-        messages.append(entry.mid(entry.indexOf(u' ') + 1));
-    }
-    return messages;
-}
-
 SpaceItem itemAt(const QString &path)
 {
     return {path, 1, QFileInfo(path).fileName(), u"~"_s};
@@ -80,7 +65,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(a) && QFileInfo::exists(b) && !QFileInfo::exists(c));
         const QString done = toTrash ? u"sisa aplikasi: trash "_s : u"sisa aplikasi: hapus permanen "_s;
         const QString failed = toTrash ? u"sisa aplikasi: gagal trash "_s : u"sisa aplikasi: gagal hapus "_s;
-        QCOMPARE(logMessages(), QStringList({done + a, failed + b + u": Operation not permitted"_s, done + c}));
+        QCOMPARE(test::logMessages(test::SpaceScanLines::keep), QStringList({done + a, failed + b + u": Operation not permitted"_s, done + c}));
         if (toTrash)
             QVERIFY(QFileInfo::exists(m_home->platform().trashFilesDir() + u"/Old A/data"_s));
     }
@@ -101,7 +86,7 @@ private slots:
         QVERIFY(result.done.isEmpty());
         QCOMPARE(result.failed.size(), 1);
         QCOMPARE(result.failed[0].second, QString::fromLocal8Bit(strerror(ENOENT)));
-        QCOMPARE(logMessages(), QStringList(u"sisa aplikasi: gagal hapus "_s + gone + u": "_s + result.failed[0].second));
+        QCOMPARE(test::logMessages(test::SpaceScanLines::keep), QStringList(u"sisa aplikasi: gagal hapus "_s + gone + u": "_s + result.failed[0].second));
     }
 
     void linksInsideARemovedFolderAreRemovedAsLinks()
@@ -159,7 +144,7 @@ private slots:
             QVERIFY(qAbs(when.secsTo(QDateTime::currentDateTimeUtc())) < 120);
         }
         QVERIFY(lines[0].endsWith("/home/ana/Caf\xc3\xa9 \xc3\x9cn\xc3\xaf" "code \xe2\x9c\x93"));
-        QCOMPARE(logMessages(), QStringList({u"sisa aplikasi: trash /home/ana/Café Ünïcode ✓"_s, u"cepat: dibebaskan 1.5 GB"_s}));
+        QCOMPARE(test::logMessages(test::SpaceScanLines::keep), QStringList({u"sisa aplikasi: trash /home/ana/Café Ünïcode ✓"_s, u"cepat: dibebaskan 1.5 GB"_s}));
     }
 
     void concurrentWritersKeepTheirLinesWhole()
@@ -169,7 +154,7 @@ private slots:
             for (int i = 0; i < 200; ++i)
                 Engine::log(u"writer %1 line %2"_s.arg(writer).arg(i));
         });
-        const QStringList messages = logMessages();
+        const QStringList messages = test::logMessages(test::SpaceScanLines::keep);
         QCOMPARE(messages.size(), 800);
         const QRegularExpression whole(u"^writer \\d line \\d+$"_s);
         for (const QString &message : messages)

@@ -17,20 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList logMessages()
-{
-    QFile file(Engine::logPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList messages;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QString message = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
-        if (!line.isEmpty() && !message.startsWith(u"peta ruang: "_s))
-            messages.append(message);
-    }
-    return messages;
-}
-
 QStringList namesOf(const QList<FileItem> &items)
 {
     QStringList names;
@@ -55,13 +41,13 @@ class ItemsTest : public QObject {
 private slots:
     void init()
     {
+        m_numbers = std::make_unique<test::EnglishNumbers>();
         m_fixture = std::make_unique<test::ModelFixture>();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void cleanup()
     {
         m_fixture.reset();
-        QLocale::setDefault(QLocale::system());
+        m_numbers.reset();
     }
 
     void appsTopListsTheTwelveLargest()
@@ -130,7 +116,7 @@ private slots:
         writeInfoPlist(bundle, u"com.example.editor"_s);
         test::writeFile(home(u"Library/Caches/com.example.editor/x"_s), "x");
         test::writeFile(home(u"Library/Application Support/Editor/y"_s), "y");
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         QCOMPARE(model.apps().size(), 1);
         m_fixture->prompt->answer = answer;
 
@@ -141,7 +127,7 @@ private slots:
         QVERIFY(asked.message.contains(u"in 2 Library folders"_s));
         QTRY_VERIFY(model.apps().isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(u"Editor uninstalled to the Trash. Empty the Trash to get the space back."_s));
-        QCOMPARE(logMessages(), QStringList(u"uninstall: %1 plus %2 folder data"_s.arg(bundle).arg(dataFolders)));
+        QCOMPARE(test::logMessages(), QStringList(u"uninstall: %1 plus %2 folder data"_s.arg(bundle).arg(dataFolders)));
         QCOMPARE(QFileInfo::exists(home(u"Library/Caches/com.example.editor"_s)), dataFolders == 0);
         // Restorable: each moved place sits in the Trash with an info file naming where it was.
         QFile info(m_fixture->home.platform().trashFilesDir() + u"/../info/Editor.app.trashinfo"_s);
@@ -152,7 +138,7 @@ private slots:
     void uninstallWithoutDataAsksTwoWays()
     {
         QDir().mkpath(system(u"/Applications/Broken.app/Contents"_s));
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 1;
         model.trash(model.apps().first());
         QCOMPARE(m_fixture->prompt->asked.first().buttons, QStringList({u"Move to Trash"_s, u"Cancel"_s}));
@@ -160,7 +146,7 @@ private slots:
                  u"0 MB. The app moves to the Trash and can still be restored."_s);
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.apps().size(), 1);
-        QVERIFY(logMessages().isEmpty());
+        QVERIFY(test::logMessages().isEmpty());
     }
 
     void runningOrOwnBundleIsRefused_data()
@@ -179,7 +165,7 @@ private slots:
         QVERIFY(QFile::link(system(u"/Applications"_s), home(u"apps-link"_s)));
         m_fixture->home.platform().setRunningApplications(
             {{u"Editor"_s, u"com.example.editor"_s, home(u"apps-link/./Editor.app"_s)}});
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         const FileItem item(which == u"own"_s ? QCoreApplication::applicationFilePath() : bundle, 1, {});
         model.trashApp(item);
         QVERIFY(m_fixture->prompt->asked.isEmpty());
@@ -202,7 +188,7 @@ private slots:
     {
         test::allocateFile(home(u"Downloads/big.iso"_s), 409'600);
         writeInfoPlist(system(u"/Applications/Editor.app"_s), u"com.example.editor"_s);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         QCOMPARE(namesOf(model.downloads()), QStringList(u"big.iso"_s));
         QCOMPARE(namesOf(model.apps()), QStringList(u"Editor.app"_s));
     }
@@ -211,7 +197,7 @@ private slots:
     {
         const QString file = home(u"Downloads/movie.mp4"_s);
         test::allocateFile(file, 409'600);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setLargeChosen({file});
         model.trash(model.downloads().first());
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Move to the Trash?"_s);
@@ -219,7 +205,7 @@ private slots:
                  u"movie.mp4 (%1). It can still be restored from the Trash."_s.arg(fmt(409'600)));
         QVERIFY(model.downloads().isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(u"movie.mp4 moved to the Trash. Empty the Trash to get the space back."_s));
-        QCOMPARE(logMessages(), QStringList(u"lanjutan: trash "_s + file));
+        QCOMPARE(test::logMessages(), QStringList(u"lanjutan: trash "_s + file));
         QVERIFY2(model.largeChosenItems().isEmpty(), "a stale chosen path no longer counts");
         QCOMPARE(model.largeChosen().size(), 1);
     }
@@ -229,7 +215,7 @@ private slots:
         const QString file = home(u"Downloads/locked.iso"_s);
         test::writeFile(file, "x");
         m_fixture->home.platform().failTrashOf(file, u"Permission denied"_s);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.trash(model.downloads().first());
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
         QCOMPARE(model.downloads().size(), 1);
@@ -238,7 +224,7 @@ private slots:
     void appInDownloadsIsUninstalled()
     {
         writeInfoPlist(home(u"Downloads/Tool.app"_s), u"com.example.tool"_s);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 1;
         model.trash(model.downloads().first());
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Tool?"_s);
@@ -253,7 +239,7 @@ private slots:
         const auto measured = test::runAsNobody([] { return QByteArray::number(Engine::measureTrash()); });
         QVERIFY(measured);
         QCOMPARE(measured->toLongLong(), -1);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setAdvEntry(u"trash"_s, -1);
         QCOMPARE(model.trashSize(), 0);
     }
@@ -261,7 +247,7 @@ private slots:
     void emptyingAfterACleanFreesWhatItMoved()
     {
         test::writeFile(m_fixture->home.platform().trashFilesDir() + u"/old.txt"_s, "x");
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setPhase(Phase::done);
         model.setLastFreed(1'000);
         model.setLastMoved(2'000);
@@ -272,7 +258,7 @@ private slots:
         QCOMPARE(model.lastMoved(), 0);
         QCOMPARE(model.adv().value(u"trash"_s), 0);
         QCOMPARE(model.result(), std::optional<QString>(u"Trash emptied."_s));
-        QCOMPARE(logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
+        QCOMPARE(test::logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
         QVERIFY2(refreshes.isEmpty(), "no refresh while the clean's result shows");
         QVERIFY(!QFileInfo::exists(m_fixture->home.platform().trashFilesDir() + u"/old.txt"_s));
     }
@@ -280,24 +266,24 @@ private slots:
     void emptyingAtOtherTimesRefreshes()
     {
         m_fixture->home.platform().failEmptyTrash(u"Permission denied"_s);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         QSignalSpy refreshes(&model, &Model::scanningChanged);
         model.emptyTrash();
         QTRY_VERIFY(!refreshes.isEmpty());
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
-        QCOMPARE(logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
+        QCOMPARE(test::logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
     }
 
     void cancelledEmptyingWritesNothing()
     {
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setAdvEntry(u"trash"_s, 5'000);
         m_fixture->prompt->answer = 1;
         model.emptyTrash();
         QVERIFY(!model.busy());
         QCOMPARE(model.adv().value(u"trash"_s), 5'000);
-        QVERIFY(logMessages().isEmpty());
+        QVERIFY(test::logMessages().isEmpty());
         QCOMPARE(model.result(), std::nullopt);
     }
 
@@ -305,13 +291,7 @@ private:
     QString home(const QString &relative) const { return m_fixture->home.path(relative); }
     QString system(const QString &absolute) const { return m_fixture->home.platform().systemPath(absolute); }
 
-    Model &startModel()
-    {
-        m_fixture->start();
-        [this] { KAVO_WAIT_SETTLED(*m_fixture->model); }();
-        return *m_fixture->model;
-    }
-
+    std::unique_ptr<test::EnglishNumbers> m_numbers;
     std::unique_ptr<test::ModelFixture> m_fixture;
 };
 

@@ -14,19 +14,6 @@ namespace {
 
 constexpr qint64 day = 86'400;
 
-QStringList logMessages()
-{
-    QFile file(Engine::logPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList messages;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (!line.isEmpty())
-            messages.append(QString::fromUtf8(line.mid(line.indexOf(' ') + 1)));
-    }
-    return messages;
-}
-
 } // namespace
 
 class LeftoversTest : public QObject {
@@ -35,13 +22,13 @@ class LeftoversTest : public QObject {
 private slots:
     void init()
     {
+        m_numbers = std::make_unique<test::EnglishNumbers>();
         m_fixture = std::make_unique<test::ModelFixture>();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void cleanup()
     {
         m_fixture.reset();
-        QLocale::setDefault(QLocale::system());
+        m_numbers.reset();
     }
 
     void scanPublishesTheMapAndTheLeftovers()
@@ -52,7 +39,7 @@ private slots:
         test::allocateFile(gone + u"/data"_s, 120'000'000);
         test::setModified(gone, QDateTime::currentDateTime().addSecs(-30 * day));
 
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         QCOMPARE(model.space().size(), 15);
         QCOMPARE(model.space().first().url, gone);
         QCOMPARE(model.leftovers().size(), 1);
@@ -60,18 +47,19 @@ private slots:
         QCOMPARE(model.spaceProgress(), 1.0);
         QVERIFY(!model.spaceCurrent().isEmpty());
         const qint64 size = model.leftovers().first().size;
-        QCOMPARE(logMessages(), QStringList(u"peta ruang: sisa aplikasi ~/Library/Application Support/Gone "_s + fmt(size)));
+        QCOMPARE(test::logMessages(test::SpaceScanLines::keep),
+                 QStringList(u"peta ruang: sisa aplikasi ~/Library/Application Support/Gone "_s + fmt(size)));
     }
 
     void scanWithoutLeftoversStillLogs()
     {
-        startModel();
-        QCOMPARE(logMessages(), QStringList(u"peta ruang: sisa aplikasi "_s));
+        m_fixture->startSettled();
+        QCOMPARE(test::logMessages(test::SpaceScanLines::keep), QStringList(u"peta ruang: sisa aplikasi "_s));
     }
 
     void scanEndingDuringAHomeScanShowsResults()
     {
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.startScan();
         QCOMPARE(model.phase(), Phase::scanning);
         QTRY_COMPARE(model.phase(), Phase::results);
@@ -81,7 +69,7 @@ private slots:
 
     void nothingChosenAsksNothing()
     {
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setLeftovers({leftover(u"A"_s, 100)});
         model.setLeftoverSkip({home(u"A"_s)});
         model.trashLeftovers();
@@ -100,7 +88,7 @@ private slots:
     {
         QFETCH(int, count);
         QFETCH(QString, closing);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         QList<SpaceItem> items;
         QStringList lines;
         for (int i = 0; i < count; ++i) {
@@ -130,7 +118,7 @@ private slots:
     void movedLeftoversLeaveTheListsAndGrowAMeasuredTrash()
     {
         QFETCH(bool, trashMeasured);
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         const QList<SpaceItem> items{leftover(u"A"_s, 2'000'000'000), leftover(u"B"_s, 500'000'000)};
         model.setLeftovers(items);
         model.setSpace(items);
@@ -152,7 +140,7 @@ private slots:
 
     void refusedEverywhereThenDeclined()
     {
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setLeftovers({leftover(u"A"_s, 100), leftover(u"B"_s, 200)});
         refuseTrash({u"A"_s, u"B"_s});
         m_fixture->prompt->answer = 0;
@@ -173,7 +161,7 @@ private slots:
 
     void refusedThenDeletedPermanently()
     {
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setLeftovers({leftover(u"A"_s, 100), leftover(u"B"_s, 200)});
         refuseTrash({u"B"_s});
         model.setResult(u"Earlier result"_s);
@@ -184,12 +172,12 @@ private slots:
         QVERIFY(model.leftovers().isEmpty());
         QVERIFY(!QFileInfo::exists(home(u"B"_s)));
         QCOMPARE(model.result(), std::optional<QString>(u"200 bytes deleted permanently."_s));
-        QVERIFY(logMessages().contains(u"sisa aplikasi: hapus permanen "_s + home(u"B"_s)));
+        QVERIFY(test::logMessages().contains(u"sisa aplikasi: hapus permanen "_s + home(u"B"_s)));
     }
 
     void refusalKeepsAnEarlierResult()
     {
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setLeftovers({leftover(u"A"_s, 100), leftover(u"B"_s, 200)});
         refuseTrash({u"B"_s});
         model.setResult(u"Earlier result"_s);
@@ -209,7 +197,7 @@ private slots:
 
     void permanentDeletionThatFailsReportsOnlyTheFailure()
     {
-        Model &model = startModel();
+        Model &model = m_fixture->startSettled();
         model.setLeftovers({leftover(u"A"_s, 100)});
         m_fixture->home.platform().failRemovalOf(home(u"A"_s), u"Operation not permitted"_s);
         model.trashLeftovers();
@@ -234,13 +222,7 @@ private:
             m_fixture->home.platform().failTrashOf(home(name), u"No space left on device"_s);
     }
 
-    Model &startModel()
-    {
-        m_fixture->start();
-        [this] { KAVO_WAIT_SETTLED(*m_fixture->model); }();
-        return *m_fixture->model;
-    }
-
+    std::unique_ptr<test::EnglishNumbers> m_numbers;
     std::unique_ptr<test::ModelFixture> m_fixture;
 };
 

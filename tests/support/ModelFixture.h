@@ -6,9 +6,16 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestHome.h"
 
+#include <QLocale>
 #include <QTest>
 
 namespace kavo::test {
+
+// True once no measurement or removal of the Model is running.
+inline bool settled(const Model &model)
+{
+    return !model.scanning() && !model.scanningAdv() && !model.busy() && !model.scanningSpace();
+}
 
 // A Model in its own temporary world, with a prompt the test answers.
 struct ModelFixture {
@@ -25,13 +32,21 @@ struct ModelFixture {
         prompt = answering.get();
         model = std::make_unique<Model>(std::move(answering));
     }
+
+    // Starts the Model and waits until its first refresh and space scan are over.
+    Model &startSettled()
+    {
+        start();
+        [this] { QTRY_VERIFY_WITH_TIMEOUT(settled(*model), 20000); }();
+        return *model;
+    }
 };
 
-// True once no measurement or removal of the Model is running.
-inline bool settled(const Model &model)
-{
-    return !model.scanning() && !model.scanningAdv() && !model.busy() && !model.scanningSpace();
-}
+// Byte counts read "1.5 GB" while it lives, whatever the machine's locale.
+struct EnglishNumbers {
+    EnglishNumbers() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    ~EnglishNumbers() { QLocale::setDefault(QLocale::system()); }
+};
 
 } // namespace kavo::test
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestHome.h"
 
+#include "engine/Engine.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -67,6 +69,21 @@ void setModified(const QString &path, const QDateTime &when)
     while (it.hasNext())
         ::utimensat(AT_FDCWD, QFile::encodeName(it.next()).constData(), times, AT_SYMLINK_NOFOLLOW);
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+QStringList logMessages(SpaceScanLines spaceScan)
+{
+    QFile file(Engine::logPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList messages;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString message = QString::fromUtf8(line.mid(line.indexOf(' ') + 1));
+        const bool scanLine = message.startsWith(QStringLiteral("peta ruang: "));
+        if (!line.isEmpty() && (spaceScan == SpaceScanLines::keep || !scanLine))
+            messages.append(message);
+    }
+    return messages;
 }
 
 std::optional<QByteArray> runAsNobody(const std::function<QByteArray()> &work)

@@ -4,6 +4,7 @@
 #include "engine/platform/fake/FakePlatform.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <functional>
@@ -40,6 +41,11 @@ void allocateFile(const QString &path, qint64 bytes);
 
 // Sets the modification time of `path` and of its direct entries, as an untouched folder has.
 void setModified(const QString &path, const QDateTime &when);
+
+// The messages of the cleanup log, oldest first, without their timestamps. The space scan
+// that ends every refresh logs a line of its own; it is left out unless asked for.
+enum class SpaceScanLines { skip, keep };
+QStringList logMessages(SpaceScanLines spaceScan = SpaceScanLines::skip);
 
 // Runs `work` in a forked child that has given up root for the unprivileged user 65534, and
 // returns what it returned. Tests of permissions need this: CI runs as root, for whom every

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 
 namespace kavo::Engine {
 
@@ -12,3 +13,11 @@ qint64 swapTotal();
 QDateTime bootDate();
 
 } // namespace kavo::Engine
+
+namespace kavo {
+
+// Time since the computer started, in whole hours below a day, else days and hours
+// ("5 h", "1 d 1 h" in English). Minutes are never shown.
+QString uptimeText(double seconds);
+
+} // namespace kavo

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Prefs.h"
 
+#include "core/PrefsNotifier.h"
+
 #include <QSettings>
 
 namespace kavo::Prefs {
@@ -47,11 +49,13 @@ std::optional<QDateTime> date(const char *key)
 void set(const char *key, const QVariant &value)
 {
     store().setValue(QLatin1StringView(key), value);
+    emit PrefsNotifier::instance().changed(QString::fromLatin1(key));
 }
 
 void remove(const char *key)
 {
     store().remove(QLatin1StringView(key));
+    emit PrefsNotifier::instance().changed(QString::fromLatin1(key));
 }
 
 } // namespace kavo::Prefs

@@ -44,6 +44,11 @@ QString FakePlatform::downloadsDir() const
     return homeDir() + u"/Downloads"_s;
 }
 
+QString FakePlatform::configHome() const
+{
+    return homeDir() + u"/.config"_s;
+}
+
 QString FakePlatform::homeTrashDir() const
 {
     return homeDir() + u"/.local/share/Trash"_s;

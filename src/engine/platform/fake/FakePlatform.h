@@ -60,6 +60,7 @@ public:
     QList<QUrl> openedUrls() const { return m_openedUrls; }
 
 protected:
+    QString configHome() const override;
     QString homeTrashDir() const override;
     QStringList trashRoots() const override;
 

@@ -29,11 +29,6 @@ std::unique_ptr<Platform> makeNativePlatform()
 
 namespace {
 
-Status notAvailable()
-{
-    return Status::failure(u"This operation is not available on this system yet."_s);
-}
-
 // The value of a "Key:   123 kB" line of /proc/meminfo, in bytes.
 std::optional<qint64> meminfoBytes(const QByteArray &meminfo, QByteArrayView key)
 {
@@ -293,16 +288,6 @@ uint LinuxPlatform::userId() const
 QString LinuxPlatform::systemName() const
 {
     return u"Linux"_s;
-}
-
-bool LinuxPlatform::loginItemEnabled() const
-{
-    return false;
-}
-
-Status LinuxPlatform::setLoginItemEnabled(bool)
-{
-    return notAvailable();
 }
 
 bool LinuxPlatform::hasFullDiskAccess() const

@@ -48,7 +48,12 @@ public:
     void reveal(const QStringList &paths) override;
     bool open(const QUrl &url) override;
 
+    // The login item is an XDG autostart entry; this is where it lives.
+    QString autostartEntryPath() const;
+
 protected:
+    // $XDG_CONFIG_HOME, else ~/.config.
+    virtual QString configHome() const;
     // The home Trash: "files" and "info" live in it.
     virtual QString homeTrashDir() const;
     // Every Trash of the user: the home Trash, then those of mounted volumes.

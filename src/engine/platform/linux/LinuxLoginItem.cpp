@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Starting at login: an XDG autostart entry, which every freedesktop.org session reads.
+// Its command adds --autostart, so a launch at login can be told from one by the user.
+#include "engine/platform/linux/LinuxPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+namespace {
+
+// Quotes an argument of the Exec key as the desktop entry rules ask: inside double quotes,
+// with `"`, `` ` ``, `$` and `\` escaped by a backslash, and each backslash doubled once more
+// because the value itself is a string with escapes.
+QString quotedArgument(const QString &argument)
+{
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted.replace(u"\\"_s, u"\\\\"_s);
+    quoted.replace(u"%"_s, u"%%"_s);
+    return u'"' + quoted + u'"';
+}
+
+QByteArray autostartEntry(const QString &program)
+{
+    const QString lines[] = {
+        u"[Desktop Entry]"_s,
+        u"Type=Application"_s,
+        u"Name=Kavo"_s,
+        u"Comment=Gets disk space back safely"_s,
+        u"Exec=%1 --autostart"_s.arg(quotedArgument(program)),
+        u"Terminal=false"_s,
+        u"X-GNOME-Autostart-enabled=true"_s,
+    };
+    QByteArray text;
+    for (const QString &line : lines)
+        text += line.toUtf8() + '\n';
+    return text;
+}
+
+// Whether the entry says it is switched off, as the desktop's own startup settings do.
+bool hiddenEntry(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.trimmed() == "Hidden=true")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString LinuxPlatform::configHome() const
+{
+    return xdgDir("XDG_CONFIG_HOME", u".config"_s);
+}
+
+QString LinuxPlatform::autostartEntryPath() const
+{
+    return configHome() + u"/autostart/kavo.desktop"_s;
+}
+
+bool LinuxPlatform::loginItemEnabled() const
+{
+    const QString path = autostartEntryPath();
+    return QFileInfo::exists(path) && !hiddenEntry(path);
+}
+
+Status LinuxPlatform::setLoginItemEnabled(bool enabled)
+{
+    const QString path = autostartEntryPath();
+    if (!enabled) {
+        QFile entry(path);
+        if (entry.exists() && !entry.remove())
+            return Status::failure(entry.errorString());
+        return Status::success();
+    }
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return Status::failure(QString::fromLocal8Bit(std::strerror(errno)));
+    QSaveFile entry(path);
+    if (!entry.open(QIODevice::WriteOnly))
+        return Status::failure(entry.errorString());
+    entry.write(autostartEntry(ownBundlePath()));
+    if (!entry.commit())
+        return Status::failure(entry.errorString());
+    return Status::success();
+}
+
+} // namespace kavo

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/KavoApp.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 namespace {
@@ -27,8 +29,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kavo"));
     QApplication::setOrganizationName(QStringLiteral("Kavo"));
     QApplication::setApplicationVersion(QStringLiteral(KAVO_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kavo.svg")));
 
-    kavo::MainWindow window;
-    window.show();
+    kavo::KavoApp::setUpLoginItemOnce();
+    // The autostart entry adds this mark: the launch happened at login.
+    const bool launchedAtLogin = QApplication::arguments().contains(QStringLiteral("--autostart"));
+    kavo::KavoApp kavo(launchedAtLogin);
     return app.exec();
 }

@@ -3,13 +3,39 @@
 
 #include <QMainWindow>
 
+class QToolButton;
+
 namespace kavo {
 
-// The main window: a sidebar of panes beside the page of the chosen one.
+class MainView;
+class Model;
+
+// The main window, titled "Kavo": the main view, the appearance menu and "Scan again".
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(Model &model, QWidget *parent = nullptr);
+
+    // Builds the content again, in the current language and skin.
+    void rebuild();
+
+    MainView *view() const { return m_view; }
+    QToolButton *appearanceButton() const { return m_appearance; }
+    QToolButton *scanAgainButton() const { return m_scanAgain; }
+
+signals:
+    // "Settings…" (Ctrl+,) was chosen.
+    void settingsRequested();
+
+private:
+    void buildToolbar();
+    void updateScanAgain();
+    void updateAppearanceIcon();
+
+    Model &m_model;
+    MainView *m_view = nullptr;
+    QToolButton *m_appearance = nullptr;
+    QToolButton *m_scanAgain = nullptr;
 };
 
 } // namespace kavo

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/Risk.h"
+#include "look/ThemeNotifier.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+// The light and dark appearance Kavo draws in: its own palettes, the label colours and the
+// text styles every view shares. Colours are meant to be read while painting, so a switch
+// of appearance shows on the next repaint without rebuilding anything.
+namespace kavo {
+
+enum class Appearance { system, light, dark };
+
+// The named text styles of the designs (sizes given there in macOS points).
+enum class TextStyle { headline, callout, caption, title2, title3 };
+
+// "terang" is light, "gelap" dark; anything else follows the desktop.
+Appearance appearanceFrom(const QString &stored);
+// True for dark, false for light, nullopt to follow the desktop.
+std::optional<bool> scheme(const QString &stored);
+
+// Sets Kavo's light or dark palette on the application ("sistem" asks the desktop, and an
+// unknown desktop scheme counts as light), then announces it through ThemeNotifier. The
+// palette's highlight is the skin's accent, so apply it again after the skin changes.
+void applyAppearance(const QString &stored);
+// The same for the stored preference "appearance".
+void applyAppearance();
+
+// Whether the palette in use is a dark one.
+bool isDark();
+
+// The current skin's accent for the appearance in use.
+QColor accent();
+QColor colorFor(ColorRole role);
+QColor systemOrange();
+QColor systemRed();
+
+// Text and glyphs drawn on a fill of `fill`: white, or near black on the few accents too
+// light for white to read (the dark appearance of graphite).
+QColor textOn(const QColor &fill);
+
+// Hierarchical label colours of the appearance in use; quaternary is the faint one used
+// for tracks and hairlines.
+QColor primaryText();
+QColor secondaryText();
+QColor quaternary();
+// The fill of plain controls (text fields, quiet buttons).
+QColor controlBackground();
+
+// `color` with its opacity multiplied by `opacity`.
+QColor withOpacity(const QColor &color, qreal opacity);
+
+// The application's font family at the style's size, in its usual weight (semibold for
+// the headline, regular otherwise), or in `weight`.
+QFont textStyle(TextStyle style);
+QFont textStyle(TextStyle style, QFont::Weight weight);
+
+// Whether motion should be kept to a minimum: KAVO_REDUCED_MOTION=1 in the environment.
+bool reducedMotion();
+
+} // namespace kavo

@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/KavoApp.h"
+
+#include "core/Prefs.h"
+#include "core/PrefsNotifier.h"
+#include "core/Text.h"
+#include "engine/platform/Platform.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+#include "model/Model.h"
+#include "shell/DialogPrompt.h"
+#include "shell/TrayPanel.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+KavoApp::KavoApp(bool launchedAtLogin, QObject *parent)
+    : QObject(parent), m_model(std::make_unique<Model>(std::make_unique<DialogPrompt>()))
+{
+    applyAppearance(Prefs::text(Prefs::appearance, u"sistem"_s));
+    connect(&PrefsNotifier::instance(), &PrefsNotifier::changed, this, &KavoApp::preferenceChanged);
+    setUpTray();
+    updateQuitRule();
+    // A launch at login with the tray on starts quietly; any other launch opens the window.
+    const bool quietStart = launchedAtLogin && Prefs::flag(Prefs::showMenuBar, true) && m_tray;
+    if (!quietStart)
+        openMainWindow();
+}
+
+KavoApp::~KavoApp()
+{
+    delete m_window;
+    delete m_panel;
+}
+
+MainWindow *KavoApp::mainWindow() const
+{
+    return m_window;
+}
+
+void KavoApp::setUpLoginItemOnce()
+{
+    if (Prefs::flag(Prefs::didSetupLogin))
+        return;
+    Platform::current().setLoginItemEnabled(true); // a failure is shown by Settings' toggle
+    Prefs::set(Prefs::didSetupLogin, true);
+}
+
+void KavoApp::openMainWindow()
+{
+    if (!m_window) {
+        m_window = new MainWindow(*m_model);
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_window, &MainWindow::settingsRequested, this, &KavoApp::showSettings);
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void KavoApp::showSettings()
+{
+    openMainWindow();
+    m_model->showSettingsPage();
+}
+
+void KavoApp::setUpTray()
+{
+    if (!Prefs::flag(Prefs::showMenuBar, true) || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        delete m_tray;
+        m_tray = nullptr;
+        return;
+    }
+    if (m_tray)
+        return;
+    m_tray = new QSystemTrayIcon(this);
+    m_tray->setToolTip(u"Kavo"_s);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+            toggleTrayPanel();
+    });
+    connect(m_model.get(), &Model::busyChanged, this, &KavoApp::updateTrayIcon);
+    connect(m_model.get(), &Model::scanningSpaceChanged, this, &KavoApp::updateTrayIcon);
+    updateTrayIcon();
+    m_tray->show();
+}
+
+void KavoApp::updateTrayIcon()
+{
+    if (!m_tray)
+        return;
+    const QString symbol = m_model->busy()           ? u"sparkles.rectangle.stack"_s
+                           : m_model->scanningSpace() ? u"magnifyingglass"_s
+                                                      : u"sparkles"_s;
+    m_tray->setIcon(symbolIcon(symbol, primaryText(), 22));
+}
+
+// Tray hosts do not report where their icon is, so the panel opens at the pointer, kept
+// inside the screen's free area.
+void KavoApp::toggleTrayPanel()
+{
+    if (m_panel && m_panel->isVisible()) {
+        m_panel->close();
+        return;
+    }
+    if (!m_panel) {
+        auto *panel = new TrayPanel(*m_model);
+        connect(panel, &TrayPanel::openWindowRequested, this, &KavoApp::openMainWindow);
+        m_panel = panel;
+    }
+    m_panel->adjustSize();
+    const QPoint pointer = QCursor::pos();
+    const QScreen *screen = QApplication::screenAt(pointer);
+    const QRect area = screen ? screen->availableGeometry() : QRect(pointer, m_panel->size());
+    QRect frame(pointer - QPoint(m_panel->width() / 2, 0), m_panel->size());
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width()));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - frame.height()));
+    m_panel->move(frame.topLeft());
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+}
+
+void KavoApp::preferenceChanged(const QString &key)
+{
+    if (key == QLatin1StringView(Prefs::language) || key == QLatin1StringView(Prefs::skin)) {
+        if (m_window)
+            m_window->rebuild();
+        delete m_panel; // rebuilt in the new language and skin when next opened
+    } else if (key == QLatin1StringView(Prefs::appearance)) {
+        applyAppearance(Prefs::text(Prefs::appearance, u"sistem"_s));
+    } else if (key == QLatin1StringView(Prefs::showMenuBar)) {
+        setUpTray();
+        updateQuitRule();
+    }
+}
+
+// Closing the window leaves Kavo in the tray while the tray is on; otherwise (the user
+// switched it off, or the desktop has no tray) it quits, so nothing runs unreachable.
+void KavoApp::updateQuitRule()
+{
+    QApplication::setQuitOnLastWindowClosed(m_tray == nullptr);
+}
+
+} // namespace kavo

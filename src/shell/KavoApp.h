@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QSystemTrayIcon;
+class QWidget;
+
+namespace kavo {
+
+class MainWindow;
+class Model;
+
+// The application: the one Model, the main window (at most one), the tray icon and its
+// panel, the first-launch login item, the appearance, and when to quit.
+class KavoApp : public QObject {
+    Q_OBJECT
+public:
+    explicit KavoApp(bool launchedAtLogin, QObject *parent = nullptr);
+    ~KavoApp() override;
+
+    Model &model() { return *m_model; }
+    MainWindow *mainWindow() const;
+
+    // Opens the main window, or brings it forward.
+    void openMainWindow();
+    // Opens the main window on the Settings pane.
+    void showSettings();
+
+    // Registers the login item on the very first launch; never again, even if it failed.
+    static void setUpLoginItemOnce();
+
+private:
+    void setUpTray();
+    void updateTrayIcon();
+    void toggleTrayPanel();
+    void preferenceChanged(const QString &key);
+    void updateQuitRule();
+
+    std::unique_ptr<Model> m_model;
+    QPointer<MainWindow> m_window;
+    QSystemTrayIcon *m_tray = nullptr;
+    QPointer<QWidget> m_panel;
+};
+
+} // namespace kavo

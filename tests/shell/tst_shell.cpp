@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The application shell: the login item, the question dialog.
+#include "core/Prefs.h"
+#include "engine/platform/Platform.h"
+#include "shell/KavoApp.h"
+#include "support/TestHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace kavo;
+using namespace Qt::StringLiterals;
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_home = std::make_unique<test::TestHome>(); }
+    void cleanup() { m_home.reset(); }
+
+    void loginItemIsRegisteredOnce()
+    {
+        const QString entry = m_home->path(u".config/autostart/kavo.desktop"_s);
+        KavoApp::setUpLoginItemOnce();
+        QVERIFY(QFileInfo::exists(entry));
+        QVERIFY(Prefs::flag(Prefs::didSetupLogin));
+        QVERIFY(Platform::current().loginItemEnabled());
+
+        QVERIFY(Platform::current().setLoginItemEnabled(false).ok);
+        KavoApp::setUpLoginItemOnce();
+        QVERIFY2(!QFileInfo::exists(entry), "the user's choice is not overruled at the next start");
+
+        Prefs::remove(Prefs::didSetupLogin);
+        KavoApp::setUpLoginItemOnce();
+        QVERIFY(QFileInfo::exists(entry));
+    }
+
+    void failedRegistrationIsNotRetried()
+    {
+        test::writeFile(m_home->path(u".config/autostart"_s), "a file where the folder should be");
+        KavoApp::setUpLoginItemOnce();
+        QVERIFY(!Platform::current().loginItemEnabled());
+        QVERIFY(Prefs::flag(Prefs::didSetupLogin));
+    }
+
+    void hiddenEntryCountsAsOff()
+    {
+        test::writeFile(m_home->path(u".config/autostart/kavo.desktop"_s), "[Desktop Entry]\nType=Application\nName=Kavo\nExec=kavo\nHidden=true\n");
+        QVERIFY(!Platform::current().loginItemEnabled());
+    }
+
+    void autostartEntryValidates()
+    {
+        QVERIFY(Platform::current().setLoginItemEnabled(true).ok);
+        const QString entry = m_home->path(u".config/autostart/kavo.desktop"_s);
+        const QString validator = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
+        QVERIFY2(!validator.isEmpty(), "desktop-file-validate comes with desktop-file-utils");
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator, {entry});
+        QVERIFY(validate.waitForFinished(30'000));
+        QVERIFY2(validate.exitCode() == 0 && validate.readAll().trimmed().isEmpty(), "the entry has errors or warnings");
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains(" --autostart\n"));
+    }
+
+private:
+    std::unique_ptr<test::TestHome> m_home;
+};
+
+QTEST_MAIN(ShellTest)
+#include "tst_shell.moc"

@@ -2,10 +2,15 @@
 // The application shell: the login item, the question dialog.
 #include "core/Prefs.h"
 #include "engine/platform/Platform.h"
+#include "shell/DialogPrompt.h"
 #include "shell/KavoApp.h"
 #include "support/TestHome.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -66,6 +71,39 @@ private slots:
         QFile file(entry);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains(" --autostart\n"));
+    }
+
+    void dialogAsksWithTheDestructiveChoiceFirst_data()
+    {
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("destructive") << 0 << 0;
+        QTest::newRow("middle") << 1 << 1;
+        QTest::newRow("cancel") << 2 << 2;
+        QTest::newRow("escape") << -1 << 2;
+    }
+
+    void dialogAsksWithTheDestructiveChoiceFirst()
+    {
+        QFETCH(int, press);
+        const QStringList texts{u"Uninstall everything"_s, u"App only"_s, u"Cancel"_s};
+        QStringList shown;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton *button : box->buttons()) {
+                shown.append(button->text());
+                if (press >= 0 && button->text() == texts[press])
+                    button->click();
+            }
+            if (press < 0)
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        DialogPrompt prompt;
+        const int chosen = prompt.choose({u"Uninstall Editor?"_s, u"Details"_s, texts});
+        QTEST(chosen, "chosen");
+        QCOMPARE(shown.size(), 3);
     }
 
 private:

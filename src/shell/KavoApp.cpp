@@ -131,6 +131,7 @@ void KavoApp::toggleTrayPanel()
 void KavoApp::preferenceChanged(const QString &key)
 {
     if (key == QLatin1StringView(Prefs::language) || key == QLatin1StringView(Prefs::skin)) {
+        applyAppearance(); // the palette's highlight is the skin's accent
         if (m_window)
             m_window->rebuild();
         delete m_panel; // rebuilt in the new language and skin when next opened

@@ -303,14 +303,6 @@ ColorScheme LinuxPlatform::colorScheme() const
     return ColorScheme::unknown;
 }
 
-QStringList LinuxPlatform::iconNames(const QString &path) const
-{
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    return {type.iconName(), type.genericIconName()};
-}
-
-void LinuxPlatform::reveal(const QStringList &) {}
-
 bool LinuxPlatform::open(const QUrl &url)
 {
     // xdg-open hands the address to whatever the desktop has chosen for it.

@@ -9,7 +9,7 @@
 #include "look/Theme.h"
 #include "model/Model.h"
 #include "shell/DialogPrompt.h"
-#include "shell/TrayPanel.h"
+#include "shell/MenuBarPanel.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -111,8 +111,8 @@ void KavoApp::toggleTrayPanel()
         return;
     }
     if (!m_panel) {
-        auto *panel = new TrayPanel(*m_model);
-        connect(panel, &TrayPanel::openWindowRequested, this, &KavoApp::openMainWindow);
+        auto *panel = new MenuBarPanel(*m_model);
+        connect(panel, &MenuBarPanel::openWindowRequested, this, &KavoApp::openMainWindow);
         m_panel = panel;
     }
     m_panel->adjustSize();

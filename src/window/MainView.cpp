@@ -5,6 +5,9 @@
 #include "look/SectionTitle.h"
 #include "look/SkinBackground.h"
 #include "model/Model.h"
+#include "space/views/SpacePane.h"
+#include "window/CategoryPage.h"
+#include "window/HomeView.h"
 #include "window/Sidebar.h"
 
 #include <QHBoxLayout>
@@ -48,6 +51,23 @@ QWidget *placeholderPage(Pane pane)
 
 } // namespace
 
+QWidget *MainView::buildPage(Pane pane)
+{
+    switch (pane) {
+    case Pane::home: return new HomeView(m_model);
+    case Pane::map: return new SpacePane(m_model, false);
+    case Pane::cache:
+    case Pane::leftovers:
+    case Pane::trash:
+    case Pane::large:
+    case Pane::apps:
+    case Pane::appdata: return new CategoryPage(m_model, pane);
+    case Pane::history:
+    case Pane::settings: break;
+    }
+    return placeholderPage(pane);
+}
+
 MainView::MainView(Model &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     auto *layout = new QHBoxLayout(this);
@@ -77,7 +97,7 @@ QWidget *MainView::pageFor(Pane pane)
 {
     if (QWidget *page = m_built.value(pane))
         return page;
-    QWidget *page = placeholderPage(pane);
+    QWidget *page = buildPage(pane);
     m_pages->addWidget(page);
     m_built.insert(pane, page);
     return page;

@@ -26,6 +26,7 @@ public:
 private:
     void showPane();
     QWidget *pageFor(Pane pane);
+    QWidget *buildPage(Pane pane);
 
     Model &m_model;
     Sidebar *m_sidebar = nullptr;

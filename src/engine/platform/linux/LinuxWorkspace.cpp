@@ -2,16 +2,60 @@
 // The desktop's file manager: icons for items, and showing items in their folder.
 #include "engine/platform/linux/LinuxPlatform.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFileInfo>
 #include <QMimeDatabase>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
 
 namespace kavo {
 
+namespace {
+
+// A file manager that does not answer within this is taken as absent; the folder is then
+// opened the plain way instead of leaving the user with nothing.
+constexpr int fileManagerTimeoutMs = 3000;
+
+// Asks the session's file manager (Nautilus, Dolphin, Nemo, Thunar…) through the
+// freedesktop.org FileManager1 interface to open the items' folders with them selected.
+bool showItemsThroughFileManager(const QStringList &paths)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QStringList uris;
+    for (const QString &path : paths)
+        uris.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s,
+                                                       u"/org/freedesktop/FileManager1"_s,
+                                                       u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
+    call << uris << QString();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, fileManagerTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+} // namespace
+
 QStringList LinuxPlatform::iconNames(const QString &path) const
 {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    const QMimeDatabase types;
+    QMimeType type = types.mimeTypeForFile(path);
+    // An empty file reads as "zero size" whatever its name; a freshly started download
+    // or a placeholder should still look like the document it is named as.
+    if (type.name() == u"application/x-zerosize"_s)
+        type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     return {type.iconName(), type.genericIconName()};
 }
 
-void LinuxPlatform::reveal(const QStringList &) {}
+void LinuxPlatform::reveal(const QStringList &paths)
+{
+    if (paths.isEmpty() || showItemsThroughFileManager(paths))
+        return;
+    // Without a file manager service the best we can do is open the folder that holds
+    // the first item; selecting it is then up to the user.
+    open(QUrl::fromLocalFile(QFileInfo(paths.first()).absolutePath()));
+}
 
 } // namespace kavo

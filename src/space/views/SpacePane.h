@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QScrollArea>
+
+class QVBoxLayout;
+
+namespace kavo {
+
+class MeasuringCard;
+class Model;
+class ResultChip;
+class SpaceList;
+
+// The space-map page: a short introduction, the last result, the measuring card while the
+// space scan runs, and the list of the largest folders. It scrolls as a whole.
+//
+// With `leftovers` set the list shows the leftovers of removed applications instead of the
+// map, without the map's introduction; the main window's map pane passes false.
+class SpacePane : public QScrollArea {
+    Q_OBJECT
+public:
+    SpacePane(Model &model, bool leftovers, QWidget *parent = nullptr);
+
+    bool showsLeftovers() const { return m_leftovers; }
+    SpaceList *list() const { return m_list; }
+    MeasuringCard *measuringCard() const { return m_card; }
+    // Null while the Model has no result line.
+    ResultChip *resultChip() const { return m_chip; }
+
+private:
+    void updateResult();
+    void updateCard();
+
+    Model &m_model;
+    bool m_leftovers;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_stack = nullptr;
+    ResultChip *m_chip = nullptr;
+    MeasuringCard *m_card = nullptr;
+    SpaceList *m_list = nullptr;
+};
+
+} // namespace kavo

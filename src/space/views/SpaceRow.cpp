@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "space/views/SpaceRow.h"
+
+#include "core/Format.h"
+#include "core/Text.h"
+#include "engine/platform/Platform.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+namespace {
+
+constexpr int sizeColumnWidth = 70;
+
+QIcon folderIcon(const QString &path)
+{
+    for (const QString &name : Platform::current().iconNames(path)) {
+        const QIcon icon = QIcon::fromTheme(name);
+        if (!icon.isNull())
+            return icon;
+    }
+    return {};
+}
+
+// The name over the size bar over the place, painted in one go so the name can be
+// shortened in the middle: the start and the end of a folder name tell it apart best.
+class RowText : public QWidget {
+public:
+    RowText(const SpaceItem &item, qint64 maxSize, QWidget *parent)
+        : QWidget(parent)
+        , m_item(item)
+        , m_maxSize(maxSize)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return QSize(120, int(nameHeight() + bar() + placeHeight())); }
+    QSize minimumSizeHint() const override { return QSize(40, sizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal width = this->width();
+        painter.setFont(font());
+        painter.setPen(primaryText());
+        const QString name = fontMetrics().elidedText(m_item.name, Qt::ElideMiddle, int(width));
+        painter.drawText(QRectF(0, 0, width, nameHeight()), Qt::AlignLeft | Qt::AlignVCenter, name);
+        qreal y = nameHeight();
+        if (m_maxSize >= 1) {
+            y += spacing;
+            const qreal filled = SpaceRow::barWidth(m_item.size, m_maxSize, width);
+            const qreal radius = SpaceRow::barHeight / 2;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withOpacity(accent(), 0.8));
+            painter.drawRoundedRect(QRectF(0, y, filled, SpaceRow::barHeight), radius, radius);
+            y += SpaceRow::barHeight;
+        }
+        y += spacing;
+        const QFont caption = textStyle(TextStyle::caption);
+        painter.setFont(caption);
+        painter.setPen(secondaryText());
+        const QString place = QFontMetrics(caption).elidedText(m_item.place, Qt::ElideRight, int(width));
+        painter.drawText(QRectF(0, y, width, placeHeight()), Qt::AlignLeft | Qt::AlignVCenter, place);
+    }
+
+private:
+    static constexpr qreal spacing = 3;
+    qreal nameHeight() const { return fontMetrics().height(); }
+    qreal placeHeight() const { return QFontMetrics(textStyle(TextStyle::caption)).height(); }
+    qreal bar() const { return m_maxSize >= 1 ? 2 * spacing + SpaceRow::barHeight : spacing; }
+
+    SpaceItem m_item;
+    qint64 m_maxSize;
+};
+
+} // namespace
+
+SpaceRow::SpaceRow(const SpaceItem &item, qint64 maxSize, QWidget *parent)
+    : QWidget(parent)
+    , m_item(item)
+    , m_maxSize(maxSize)
+    , m_icon(folderIcon(item.url))
+{
+    setAttribute(Qt::WA_Hover);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 8, 14, 8);
+    row->setSpacing(12);
+
+    m_iconSlot = new QWidget(this);
+    m_iconSlot->setFixedSize(int(iconSide), int(iconSide));
+    row->addWidget(m_iconSlot);
+    row->addWidget(new RowText(item, maxSize, this), 1);
+
+    m_reveal = new QToolButton(this);
+    m_reveal->setAutoRaise(true);
+    m_reveal->setCursor(Qt::PointingHandCursor);
+    m_reveal->setToolTip(kavo::tr(u"Tampilkan di Finder"_s, u"Show in Finder"_s));
+    m_reveal->setAccessibleName(m_reveal->toolTip());
+    m_reveal->setVisible(false);
+    connect(m_reveal, &QToolButton::clicked, this, &SpaceRow::reveal);
+    row->addWidget(m_reveal);
+
+    m_size = new QLabel(fmt(item.size), this);
+    m_size->setMinimumWidth(sizeColumnWidth);
+    m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_size);
+
+    setAccessibleName(item.name);
+    recolour();
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &SpaceRow::recolour);
+}
+
+QString SpaceRow::sizeText() const
+{
+    return m_size->text();
+}
+
+qreal SpaceRow::barWidth(qint64 size, qint64 maxSize, qreal available)
+{
+    if (maxSize < 1)
+        return 0;
+    const qreal share = qBound(0.0, double(size) / double(maxSize), 1.0);
+    return std::max(barHeight, share * available);
+}
+
+void SpaceRow::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    setHovered(true);
+}
+
+void SpaceRow::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    setHovered(false);
+}
+
+void SpaceRow::setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    m_reveal->setVisible(hovered);
+    update();
+}
+
+void SpaceRow::reveal()
+{
+    Platform::current().reveal({m_item.url});
+}
+
+void SpaceRow::recolour()
+{
+    m_reveal->setIcon(symbolIcon(u"magnifyingglass"_s, secondaryText(), 16));
+    QPalette colours = m_size->palette();
+    colours.setColor(QPalette::WindowText, secondaryText());
+    m_size->setPalette(colours);
+}
+
+QRectF SpaceRow::iconRect() const
+{
+    return QRectF(m_iconSlot->geometry());
+}
+
+void SpaceRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_hovered) {
+        // Inset and rounded, so the highlight stays clear of the list's rounded border.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(primaryText(), 0.05));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(4, 3, -4, -3), 9, 9);
+    }
+    const QRectF icon = iconRect();
+    if (!m_icon.isNull()) {
+        m_icon.paint(&painter, icon.toRect());
+        return;
+    }
+    // Without an icon theme the folder gets the accent's folder glyph, like the tiles elsewhere.
+    paintSymbol(painter, icon, u"folder"_s, accent());
+}
+
+} // namespace kavo

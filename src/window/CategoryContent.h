@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/Pane.h"
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace kavo {
+
+class Model;
+
+// What a category page lists and offers below its header: the cache targets, the
+// leftovers, the Trash, the Downloads (as rows or tiles), the applications or the app
+// data, with the action that goes with them.
+//
+// It follows the Model live by building its items again whenever something it shows
+// changes; the old items are detached at once and deleted once their own signal handling
+// is over, so a tick box may trigger the rebuild that replaces it.
+class CategoryContent : public QWidget {
+    Q_OBJECT
+
+public:
+    CategoryContent(Model &model, Pane id, QWidget *parent = nullptr);
+
+    // The Downloads as tiles rather than rows; only the `large` page uses it.
+    void setGrid(bool grid);
+    bool isGrid() const { return m_grid; }
+    void rebuild();
+
+private:
+    void followModel();
+    void buildCache(QVBoxLayout *stack);
+    void buildLeftovers(QVBoxLayout *stack);
+    void buildTrash(QVBoxLayout *stack);
+    void buildLarge(QVBoxLayout *stack);
+    void buildDownloadList(QVBoxLayout *stack);
+    void buildDownloadGrid(QVBoxLayout *stack);
+    void buildApps(QVBoxLayout *stack);
+    void buildAppData(QVBoxLayout *stack);
+    QWidget *cacheRow(int index);
+    QWidget *leftoverRow(int index);
+    QWidget *downloadRow(int index);
+    QWidget *appRow(int index);
+    QWidget *appDataRow(int index);
+
+    Model &m_model;
+    Pane m_id;
+    bool m_grid = false;
+    QWidget *m_body = nullptr;
+};
+
+} // namespace kavo

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/CategoryPage.h"
+
+#include "core/Prefs.h"
+#include "core/Text.h"
+#include "look/RiskBadge.h"
+#include "look/SecondaryLabel.h"
+#include "look/Spring.h"
+#include "look/Theme.h"
+#include "model/Model.h"
+#include "space/views/MeasuringCard.h"
+#include "window/CategoryContent.h"
+#include "window/CategoryLayoutSwitch.h"
+#include "window/ResultChip.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+namespace {
+
+constexpr int columnWidth = 820;
+constexpr int columnMargin = 28;
+
+Risk riskOf(Pane id)
+{
+    switch (id) {
+    case Pane::cache:
+    case Pane::trash: return Risk::safe;
+    case Pane::appdata: return Risk::inApp;
+    default: return Risk::review;
+    }
+}
+
+QString explanation(Pane id)
+{
+    switch (id) {
+    case Pane::cache:
+        return kavo::tr(u"Berkas sementara yang dibuat ulang sendiri. Cache aplikasi yang sedang terbuka dilewati."_s,
+                        u"Temporary files that rebuild on their own. Caches of apps that are open are skipped."_s);
+    case Pane::leftovers:
+        return kavo::tr(
+            u"Menghapus aplikasi hanya membuang berkas .app. Data, cache, dan model miliknya tertinggal. Kavo menampilkan folder di atas 100 MB yang tidak dipakai aplikasi terpasang mana pun dan tidak berubah selama 14 hari."_s,
+            u"Removing an app only throws away the .app file. Its data, caches and models stay behind. Kavo lists folders over 100 MB that no installed app uses and that have not changed for 14 days."_s);
+    case Pane::trash:
+        return kavo::tr(u"File di Trash baru membebaskan ruang setelah dikosongkan."_s,
+                        u"Files in the Trash only free space once it is emptied."_s);
+    case Pane::large:
+        return kavo::tr(u"Item terbesar di Downloads. Centang yang ingin ikut dibersihkan saat Clean."_s,
+                        u"The largest items in Downloads. Tick the ones to include when you clean."_s);
+    case Pane::apps:
+        return kavo::tr(u"Aplikasi terbesar. Uninstall ikut membuang data, cache, dan pengaturannya."_s,
+                        u"Your largest apps. Uninstalling also removes their data, caches and settings."_s);
+    default:
+        return kavo::tr(
+            u"Data besar yang aman dirapikan hanya dengan cara tertentu. Setiap tindakan meminta konfirmasi."_s,
+            u"Large data that is only safe to tidy in a specific way. Every action asks you first."_s);
+    }
+}
+
+QFont titleFont()
+{
+    // Title size 26 in the designs' points, bold; textStyle's largest is far smaller.
+    QFont font = textStyle(TextStyle::title2, QFont::Bold);
+    font.setPointSizeF(font.pointSizeF() * 26.0 / 17.0);
+    return font;
+}
+
+bool storedGrid()
+{
+    return Prefs::text(Prefs::downloadsLayout, u"list"_s) == u"grid"_s;
+}
+
+} // namespace
+
+CategoryPage::CategoryPage(Model &model, Pane id, QWidget *parent)
+    : QScrollArea(parent)
+    , m_model(model)
+    , m_id(id)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+
+    m_column = new QWidget;
+    m_column->setAutoFillBackground(false);
+    m_stack = new QVBoxLayout(m_column);
+    m_stack->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
+    m_stack->setSpacing(16);
+    m_stack->addWidget(header());
+
+    if (id == Pane::leftovers) {
+        m_measuring = new MeasuringCard(model, m_column);
+        m_measuring->setObjectName(u"measuring"_s);
+        m_measuring->setVisible(model.scanningSpace());
+        m_stack->addWidget(m_measuring);
+        connect(&model, &Model::scanningSpaceChanged, this,
+                [this] { m_measuring->setVisible(m_model.scanningSpace()); });
+    }
+    m_content = new CategoryContent(model, id, m_column);
+    m_content->setGrid(id == Pane::large && storedGrid());
+    m_stack->addWidget(m_content);
+    m_stack->addStretch(1);
+    setWidget(m_column);
+
+    m_chipMotion = new Spring(0.4, 0.825, this);
+    connect(m_chipMotion, &Spring::valueChanged, this, &CategoryPage::unfoldChip);
+    connect(&model, &Model::resultChanged, this, &CategoryPage::showResult);
+    showResult();
+}
+
+QString CategoryPage::title() const
+{
+    for (const Category &category : m_model.categories())
+        if (category.id == m_id)
+            return category.title;
+    return kavo::tr(u"Aplikasi"_s, u"Applications"_s);
+}
+
+QWidget *CategoryPage::header()
+{
+    auto *header = new QWidget(m_column);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(titleBlock(), 1);
+    if (m_id == Pane::large) {
+        m_switch = new CategoryLayoutSwitch(storedGrid(), header);
+        connect(m_switch, &CategoryLayoutSwitch::chosen, this, &CategoryPage::chooseLayout);
+        row->addWidget(m_switch, 0, Qt::AlignTop);
+    }
+    return header;
+}
+
+QWidget *CategoryPage::titleBlock()
+{
+    auto *block = new QWidget(m_column);
+    auto *stack = new QVBoxLayout(block);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(4);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(10);
+    auto *heading = new QLabel(title(), block);
+    heading->setObjectName(u"title"_s);
+    heading->setFont(titleFont());
+    line->addWidget(heading);
+    line->addWidget(new RiskBadge(riskOf(m_id), block), 0, Qt::AlignVCenter);
+    line->addStretch(1);
+    stack->addLayout(line);
+    auto *about = new SecondaryLabel(explanation(m_id), block);
+    about->setObjectName(u"explanation"_s);
+    about->setWordWrap(true);
+    stack->addWidget(about);
+    return block;
+}
+
+// The chip sits between the header and the content, and only while there is a result.
+// It unfolds and folds away on a spring, so the content below glides rather than jumps.
+void CategoryPage::showResult()
+{
+    const std::optional<QString> &result = m_model.result();
+    m_chipWanted = result.has_value();
+    if (!result) {
+        m_chipMotion->setTarget(0);
+        return;
+    }
+    if (m_chip) {
+        m_chip->setText(*result);
+    } else {
+        m_chip = new ResultChip(m_model, *result, m_column);
+        m_chip->setObjectName(u"result"_s);
+        m_chip->setMaximumHeight(0);
+        m_stack->insertWidget(1, m_chip);
+        m_chipMotion->jumpTo(0);
+    }
+    m_chipMotion->setTarget(1);
+}
+
+void CategoryPage::unfoldChip(double fraction)
+{
+    if (!m_chip)
+        return;
+    m_chip->setMaximumHeight(qMax(0, qRound(fraction * m_chip->sizeHint().height())));
+    if (m_chipWanted || fraction > 0.001)
+        return;
+    // The chip's own close button may have started this: let it finish before it goes.
+    m_chip->hide();
+    m_chip->setParent(nullptr);
+    m_chip->deleteLater();
+    m_chip = nullptr;
+}
+
+void CategoryPage::chooseLayout(const QString &layout)
+{
+    Prefs::set(Prefs::downloadsLayout, layout);
+    m_content->setGrid(layout == u"grid"_s);
+}
+
+void CategoryPage::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    centreColumn();
+}
+
+// The column stops growing at its reading width and then sits in the middle of the pane.
+void CategoryPage::centreColumn()
+{
+    const int side = qMax(0, (viewport()->width() - columnWidth) / 2);
+    m_stack->setContentsMargins(columnMargin + side, columnMargin, columnMargin + side, columnMargin);
+}
+
+} // namespace kavo

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/FileIcon.h"
+
+#include "engine/platform/Platform.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+namespace {
+
+// Outside a full desktop session (a bare window manager, the offscreen platform) Qt knows
+// no icon theme, or only "hicolor", which holds application icons and no file types; a
+// complete freedesktop theme, shipped by most systems, gives the type icons back.
+void ensureIconTheme()
+{
+    static const bool chosen = [] {
+        const QString current = QIcon::themeName();
+        if (!current.isEmpty() && current != u"hicolor"_s)
+            return true;
+        for (const QString &name : {u"Adwaita"_s, u"breeze"_s}) {
+            QIcon::setThemeName(name);
+            if (QIcon::hasThemeIcon(u"inode-directory"_s))
+                return true;
+        }
+        QIcon::setThemeName(current);
+        return false;
+    }();
+    Q_UNUSED(chosen);
+}
+
+} // namespace
+
+QIcon fileIcon(const QString &path)
+{
+    ensureIconTheme();
+    for (const QString &name : Platform::current().iconNames(path)) {
+        if (name.isEmpty() || !QIcon::hasThemeIcon(name))
+            continue;
+        const QIcon icon = QIcon::fromTheme(name);
+        if (!icon.isNull())
+            return icon;
+    }
+    // A theme without the type's icon still has the plain page, which fits Kavo better
+    // than the widget style's small bitmap.
+    if (QIcon::hasThemeIcon(u"text-x-generic"_s) && !QFileInfo(path).isDir())
+        return QIcon::fromTheme(u"text-x-generic"_s);
+    return QFileIconProvider().icon(QFileInfo(path));
+}
+
+} // namespace kavo

@@ -1,0 +1,790 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/HomeView.h"
+
+#include "care/Restart.h"
+#include "core/Format.h"
+#include "core/Prefs.h"
+#include "core/Text.h"
+#include "look/IconTile.h"
+#include "look/PillButton.h"
+#include "look/PrimaryButton.h"
+#include "look/SecondaryLabel.h"
+#include "look/SkinArt.h"
+#include "look/Spinner.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+#include "model/Model.h"
+#include "update/RemoteVersion.h"
+#include "window/CategoryRow.h"
+#include "window/ResultChip.h"
+#include "window/SpaceDial.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+namespace {
+
+constexpr int fadeMs = 260;
+constexpr int columnWidth = 620;
+constexpr qint64 daySeconds = 86'400;
+
+using ModelSignal = void (Model::*)();
+
+// Everything a category's size or tick can follow.
+constexpr std::initializer_list<ModelSignal> categorySignals = {
+    &Model::sizesChanged,     &Model::statusesChanged,    &Model::advChanged,      &Model::leftoversChanged,
+    &Model::leftoverSkipChanged, &Model::downloadsChanged, &Model::largeChosenChanged, &Model::checkedChanged};
+
+// Runs `refresh` now and after each of `changes`, for as long as `context` lives.
+template <typename Refresh>
+void follow(Model &model, std::initializer_list<ModelSignal> changes, QObject *context, Refresh refresh)
+{
+    refresh();
+    for (ModelSignal changed : changes)
+        QObject::connect(&model, changed, context, refresh);
+}
+
+QVBoxLayout *column(QWidget *owner, int spacing, Qt::Alignment alignment = {})
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->setAlignment(alignment);
+    return layout;
+}
+
+// The big figures, sized like the text styles (a design point is a bit more on Linux).
+QFont roundedFigure(qreal designPoints)
+{
+    QFont font = textStyle(TextStyle::title2, QFont::Bold);
+    font.setPointSizeF(font.pointSizeF() * designPoints / 17);
+    return font;
+}
+
+// Body text: the design's 13 points in the regular weight.
+QFont bodyFont()
+{
+    return textStyle(TextStyle::headline, QFont::Normal);
+}
+
+// A rounded box behind lists and notices, painted with a fill read at paint time so that it
+// follows the appearance. The default fill stands in for the translucent regular material.
+class RoundedBox : public QWidget {
+public:
+    explicit RoundedBox(qreal radius, QWidget *parent, std::function<QColor()> fill = {})
+        : QWidget(parent), m_radius(radius), m_fill(std::move(fill))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool material = !m_fill;
+        painter.setPen(material ? QPen(withOpacity(primaryText(), 0.07), 1) : Qt::NoPen);
+        painter.setBrush(material ? (isDark() ? QColor(44, 44, 48, 165) : QColor(255, 255, 255, 170)) : m_fill());
+        painter.drawRoundedRect(rect().toRectF().adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    }
+
+private:
+    qreal m_radius;
+    std::function<QColor()> m_fill;
+};
+
+// The hairline between list rows, starting under the rows' titles.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(QRect(52, 0, width() - 52, 1), withOpacity(primaryText(), 0.1));
+    }
+};
+
+// One line of text that gives up its middle, not its end, when the room runs out: the end
+// of a folder name says more than its start.
+class MiddleElidedLabel : public SecondaryLabel {
+public:
+    explicit MiddleElidedLabel(QWidget *parent) : SecondaryLabel({}, parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void setFullText(const QString &text)
+    {
+        m_full = text;
+        elide();
+    }
+    QString fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        SecondaryLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, qMax(width(), 1))); }
+    QString m_full;
+};
+
+// A category of the live list while the scan runs: a spinner until it is measured, then
+// its size fading in.
+class LiveRow : public QWidget {
+public:
+    LiveRow(Model &model, Pane id, QWidget *parent) : QWidget(parent), m_model(model), m_id(id)
+    {
+        setFixedHeight(50);
+        setFont(bodyFont());
+        m_spinner.setInterval(Spinner::stepMs);
+        connect(&m_spinner, &QTimer::timeout, this, [this] { ++m_step, update(); });
+        m_appear.setDuration(fadeMs);
+        m_appear.setEasingCurve(QEasingCurve::OutCubic);
+        m_appear.setStartValue(0.0);
+        m_appear.setEndValue(1.0);
+        connect(&m_appear, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+        follow(model, categorySignals, this, [this] { reread(); });
+        follow(model, {&Model::scanningChanged, &Model::scanningAdvChanged, &Model::scanningSpaceChanged}, this,
+               [this] { reread(); });
+    }
+
+    bool isMeasured() const
+    {
+        if (m_id == Pane::cache)
+            return !m_model.scanning();
+        if (m_id == Pane::leftovers)
+            return !m_model.scanningSpace() && !m_model.scanning() && !m_model.scanningAdv();
+        return !m_model.scanningAdv();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal middle = height() / 2.0;
+        IconTile::paint(painter, QRectF(16, middle - IconTile::side / 2, IconTile::side, IconTile::side),
+                        m_category.symbol, accent());
+        const QRectF trailing(width() - 16 - 120, 0, 120, height());
+        painter.setPen(primaryText());
+        painter.setFont(font());
+        painter.drawText(QRectF(58, 0, trailing.left() - 58, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_category.title);
+        if (!isMeasured()) {
+            Spinner::paint(painter, QRectF(width() - 32, middle - 8, 16, 16), secondaryText(),
+                           qreal(m_step % Spinner::steps) / Spinner::steps);
+            return;
+        }
+        const qreal shown = m_appear.state() == QAbstractAnimation::Running ? m_appear.currentValue().toReal() : 1;
+        painter.setPen(withOpacity(secondaryText(), shown));
+        painter.drawText(trailing, Qt::AlignVCenter | Qt::AlignRight, fmt(m_category.size));
+    }
+
+private:
+    void reread()
+    {
+        for (const Category &category : m_model.categories())
+            if (category.id == m_id)
+                m_category = category;
+        const bool measured = isMeasured();
+        if (measured && m_wasMeasured == false && !reducedMotion())
+            m_appear.start();
+        m_wasMeasured = measured;
+        if (measured)
+            m_spinner.stop();
+        else
+            m_spinner.start();
+        update();
+    }
+
+    Model &m_model;
+    Pane m_id;
+    Category m_category;
+    std::optional<bool> m_wasMeasured;
+    QTimer m_spinner;
+    int m_step = 0;
+    QVariantAnimation m_appear;
+};
+
+// A large symbol that swells once when it comes on screen.
+class BouncingSymbol : public QWidget {
+public:
+    BouncingSymbol(const QString &symbol, int side, QWidget *parent) : QWidget(parent), m_symbol(symbol)
+    {
+        setFixedSize(side, side);
+        m_bounce.setDuration(480);
+        m_bounce.setStartValue(0.0);
+        m_bounce.setEndValue(1.0);
+        connect(&m_bounce, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        if (!reducedMotion())
+            m_bounce.start();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal t = m_bounce.state() == QAbstractAnimation::Running ? m_bounce.currentValue().toReal() : 0;
+        const qreal scale = (1 + 0.18 * std::sin(t * M_PI)) / 1.18;
+        QRectF glyph(QPointF(), QSizeF(width(), height()) * scale);
+        glyph.moveCenter(rect().toRectF().center());
+        paintSymbol(painter, glyph, m_symbol, accent());
+    }
+
+private:
+    QString m_symbol;
+    QVariantAnimation m_bounce;
+};
+
+// A symbol in a fixed colour role, repainted when the appearance changes.
+QLabel *symbolLabel(const QString &symbol, std::function<QColor()> colour, int side, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    const auto paint = [label, symbol, colour, side] { label->setPixmap(symbolIcon(symbol, colour(), side).pixmap(side)); };
+    paint();
+    QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, label, paint);
+    return label;
+}
+
+// A borderless button in the accent colour, like a link.
+QPushButton *linkButton(const QString &title, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setFont(bodyFont());
+    button->setCursor(Qt::PointingHandCursor);
+    const auto paint = [button] {
+        button->setStyleSheet(u"QPushButton { border: none; background: transparent; color: %1; padding: 2px 0; }"_s
+                                  .arg(accent().name()));
+    };
+    paint();
+    QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, button, paint);
+    return button;
+}
+
+void setColour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// Return presses `button` while `screen` is on show in the active window: outside dialogs
+// Qt has no default button, so the screen carries the shortcut itself.
+void makeDefaultAction(QPushButton *button, QWidget *screen)
+{
+    button->setDefault(true);
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), screen);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        });
+    }
+}
+
+// A stored "lastFreed" is a floating-point number; anything that is not a usable byte
+// count reads as nothing freed.
+qint64 wholeBytes(double stored)
+{
+    if (!std::isfinite(stored) || stored < 0 || stored >= 9.2e18)
+        return 0;
+    return static_cast<qint64>(stored);
+}
+
+struct TimeUnit {
+    qint64 seconds;
+    const char *english;
+    const char *indonesian;
+    // The named form of exactly one unit back and ahead ("yesterday"), where there is one.
+    const char *lastEnglish = nullptr, *nextEnglish = nullptr, *lastIndonesian = nullptr, *nextIndonesian = nullptr;
+};
+
+constexpr TimeUnit timeUnits[] = {
+    {365 * daySeconds, "year", "tahun", "last year", "next year", "tahun lalu", "tahun depan"},
+    {30 * daySeconds, "month", "bulan", "last month", "next month", "bulan lalu", "bulan depan"},
+    {7 * daySeconds, "week", "minggu", "last week", "next week", "minggu lalu", "minggu depan"},
+    {daySeconds, "day", "hari", "yesterday", "tomorrow", "kemarin", "besok"},
+    {3600, "hour", "jam"},
+    {60, "minute", "menit"},
+    {1, "second", "detik"},
+};
+
+} // namespace
+
+QString HomeView::relativeWhen(const QDateTime &when, const QDateTime &now)
+{
+    const qint64 ago = when.secsTo(now);
+    const qint64 span = qAbs(ago);
+    const bool past = ago >= 0;
+    if (span < 1)
+        return kavo::tr(u"sekarang"_s, u"now"_s);
+    for (const TimeUnit &unit : timeUnits) {
+        if (span < unit.seconds)
+            continue;
+        const qint64 count = span / unit.seconds;
+        if (count == 1 && unit.lastEnglish) {
+            return past ? kavo::tr(QString::fromLatin1(unit.lastIndonesian), QString::fromLatin1(unit.lastEnglish))
+                        : kavo::tr(QString::fromLatin1(unit.nextIndonesian), QString::fromLatin1(unit.nextEnglish));
+        }
+        const QString english = u"%1 %2%3"_s.arg(count).arg(QLatin1StringView(unit.english), count == 1 ? u""_s : u"s"_s);
+        const QString indonesian = u"%1 %2"_s.arg(count).arg(QLatin1StringView(unit.indonesian));
+        return past ? kavo::tr(indonesian + u" yang lalu"_s, english + u" ago"_s)
+                    : kavo::tr(u"dalam "_s + indonesian, u"in "_s + english);
+    }
+    return {};
+}
+
+HomeView::HomeView(Model &model, QWidget *parent) : QScrollArea(parent), m_model(model)
+{
+    setObjectName(u"homeView"_s);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The skin's background shows through the page.
+    viewport()->setAutoFillBackground(false);
+
+    auto *content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto *centring = new QHBoxLayout(content);
+    centring->setContentsMargins(32, 36, 32, 36);
+    auto *columnBox = new QWidget(content);
+    columnBox->setMaximumWidth(columnWidth);
+    m_column = column(columnBox, 24, Qt::AlignTop);
+    // The column takes all the width it may; the sides share what is left, which centres it.
+    centring->addStretch(1);
+    centring->addWidget(columnBox, 1000);
+    centring->addStretch(1);
+    setWidget(content);
+
+    m_fade.setDuration(fadeMs);
+    m_fade.setStartValue(0.0);
+    m_fade.setEndValue(1.0);
+    m_fade.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&m_fade, &QVariantAnimation::finished, this, &HomeView::endFade);
+
+    showPhase();
+    connect(&m_model, &Model::phaseChanged, this, &HomeView::showPhase);
+}
+
+void HomeView::showPhase()
+{
+    endFade();
+    QWidget *previous = m_screen;
+    m_shownPhase = m_model.phase();
+    switch (m_shownPhase) {
+    case Phase::idle: m_screen = buildIdle(); break;
+    case Phase::scanning: m_screen = buildScanning(); break;
+    case Phase::results: m_screen = buildResults(); break;
+    case Phase::done: m_screen = buildDone(); break;
+    }
+    m_column->addWidget(m_screen);
+    // A layout would only show it on the next pass of the event loop; Return and the
+    // tests must find it on screen at once.
+    m_screen->show();
+    crossFade(previous);
+}
+
+// The old screen leaves as a picture of itself, so its widgets (and their shortcuts) are
+// gone at once while it still fades out over the new one.
+void HomeView::crossFade(QWidget *previous)
+{
+    const bool animate = previous && previous->isVisible() && !reducedMotion();
+    if (animate) {
+        m_leaving = new QLabel(widget());
+        m_leaving->setPixmap(previous->grab());
+        m_leaving->setGeometry(QRect(previous->mapTo(widget(), QPoint()), previous->size()));
+        m_leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *leavingOpacity = new QGraphicsOpacityEffect(m_leaving);
+        m_leaving->setGraphicsEffect(leavingOpacity);
+        m_leaving->show();
+        m_leaving->raise();
+        auto *arriving = new QGraphicsOpacityEffect(m_screen);
+        arriving->setOpacity(0);
+        m_screen->setGraphicsEffect(arriving);
+        connect(&m_fade, &QVariantAnimation::valueChanged, arriving, [arriving, leavingOpacity](const QVariant &value) {
+            arriving->setOpacity(value.toReal());
+            leavingOpacity->setOpacity(1 - value.toReal());
+        });
+    }
+    if (previous) {
+        previous->hide();
+        previous->deleteLater();
+    }
+    if (animate)
+        m_fade.start();
+}
+
+// Effects cost a paint through an off-screen buffer, so the screen drops its own once in.
+void HomeView::endFade()
+{
+    m_fade.stop();
+    disconnect(&m_fade, &QVariantAnimation::valueChanged, nullptr, nullptr);
+    if (m_screen)
+        m_screen->setGraphicsEffect(nullptr);
+    delete m_leaving;
+}
+
+QWidget *HomeView::buildIdle()
+{
+    auto *screen = new QWidget;
+    screen->setObjectName(u"idleScreen"_s);
+    auto *stack = column(screen, 22);
+    stack->addWidget(dialOnArt(screen), 0, Qt::AlignHCenter);
+    stack->addWidget(criticalWarning(screen));
+
+    auto *scan = new PrimaryButton(u"Scan Mac"_s, u"magnifyingglass"_s, screen);
+    scan->setObjectName(u"scanButton"_s);
+    connect(scan, &QPushButton::clicked, &m_model, &Model::startScan);
+    makeDefaultAction(scan, screen);
+    stack->addWidget(scan, 0, Qt::AlignHCenter);
+
+    if (QLabel *lastCleaned = lastCleanedLine(screen))
+        stack->addWidget(lastCleaned, 0, Qt::AlignHCenter);
+    stack->addWidget(restartLine(screen));
+    stack->addWidget(resultSlot(screen));
+
+    // The update banner goes here; until it exists this holder stays empty and takes no room.
+    auto *updateBannerSlot = new QWidget(screen);
+    updateBannerSlot->setObjectName(u"updateBannerSlot"_s);
+    column(updateBannerSlot, 0);
+    updateBannerSlot->hide();
+    stack->addWidget(updateBannerSlot);
+
+    stack->addWidget(versionCaption(screen), 0, Qt::AlignHCenter);
+    return screen;
+}
+
+QWidget *HomeView::buildScanning()
+{
+    auto *screen = new QWidget;
+    screen->setObjectName(u"scanningScreen"_s);
+    auto *stack = column(screen, 22);
+    stack->addWidget(new SpaceDial(m_model, true, screen), 0, Qt::AlignHCenter);
+    stack->addWidget(scanningStatus(screen));
+    stack->addWidget(liveList(screen));
+    return screen;
+}
+
+QWidget *HomeView::buildResults()
+{
+    auto *screen = new QWidget;
+    screen->setObjectName(u"resultsScreen"_s);
+    auto *stack = column(screen, 20);
+    stack->addWidget(resultsHeader(screen));
+    stack->addWidget(resultsList(screen));
+    stack->addWidget(restartLine(screen));
+    stack->addWidget(resultSlot(screen));
+    stack->addWidget(cleanRow(screen));
+    return screen;
+}
+
+QWidget *HomeView::buildDone()
+{
+    auto *screen = new QWidget;
+    screen->setObjectName(u"doneScreen"_s);
+    auto *stack = column(screen, 18);
+    stack->addWidget(new BouncingSymbol(u"checkmark.circle.fill"_s, 64, screen), 0, Qt::AlignHCenter);
+
+    auto *total = new QLabel(screen);
+    total->setObjectName(u"doneTitle"_s);
+    total->setFont(roundedFigure(30));
+    total->setAlignment(Qt::AlignCenter);
+    auto *sentence = new SecondaryLabel({}, screen);
+    sentence->setObjectName(u"doneSentence"_s);
+    sentence->setAlignment(Qt::AlignCenter);
+    sentence->setWordWrap(true);
+    sentence->setFont(bodyFont());
+    follow(m_model, {&Model::lastFreedChanged, &Model::lastMovedChanged, &Model::freeChanged}, screen,
+           [this, total, sentence] {
+               const QString sum = fmt(m_model.lastFreed() + m_model.lastMoved());
+               total->setText(kavo::tr(u"%1 dibereskan"_s.arg(sum), u"%1 cleaned up"_s.arg(sum)));
+               const QString free = fmt(m_model.free()), freed = fmt(m_model.lastFreed()), moved = fmt(m_model.lastMoved());
+               sentence->setText(m_model.lastMoved() < 1
+                   ? kavo::tr(u"Sekarang %1 kosong"_s.arg(free), u"%1 free now"_s.arg(free))
+                   : kavo::tr(u"%1 langsung kembali, %2 dipindah ke Trash. Sekarang %3 kosong."_s.arg(freed, moved, free),
+                              u"%1 back right away, %2 moved to the Trash. %3 free now."_s.arg(freed, moved, free)));
+           });
+    stack->addWidget(total);
+    stack->addWidget(sentence);
+    stack->addWidget(trashPanel(screen));
+    stack->addWidget(appDataPanel(screen));
+
+    auto *done = new PrimaryButton(kavo::tr(u"Selesai"_s, u"Done"_s), {}, screen);
+    done->setObjectName(u"doneButton"_s);
+    connect(done, &QPushButton::clicked, this, [this] {
+        // The result goes first, so the idle screen does not flash it on its way in.
+        m_model.setResult(std::nullopt);
+        m_model.setPhase(Phase::idle);
+    });
+    stack->addWidget(done, 0, Qt::AlignHCenter);
+    return screen;
+}
+
+// The dial sits on the skin's picture; without one the picture takes no room.
+QWidget *HomeView::dialOnArt(QWidget *parent)
+{
+    auto *layers = new QWidget(parent);
+    auto *grid = new QGridLayout(layers);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(new SkinArt(layers), 0, 0, Qt::AlignCenter);
+    grid->addWidget(new SpaceDial(m_model, false, layers), 0, 0, Qt::AlignCenter);
+    return layers;
+}
+
+QLabel *HomeView::criticalWarning(QWidget *parent)
+{
+    auto *warning = new QLabel(kavo::tr(u"Disk hampir penuh. Scan untuk menemukan ruang."_s,
+                                        u"Your disk is almost full. Scan to find space."_s), parent);
+    warning->setObjectName(u"criticalWarning"_s);
+    warning->setWordWrap(true);
+    warning->setAlignment(Qt::AlignCenter);
+    warning->setFont(bodyFont());
+    follow(m_model, {&Model::freeChanged, &Model::totalChanged}, warning, [this, warning] {
+        setColour(warning, systemRed());
+        warning->setVisible(m_model.isCritical());
+    });
+    return warning;
+}
+
+QLabel *HomeView::lastCleanedLine(QWidget *parent)
+{
+    const std::optional<QDateTime> when = Prefs::date(Prefs::lastCleaned);
+    if (!when || !when->isValid())
+        return nullptr;
+    const QString relative = relativeWhen(*when, QDateTime::currentDateTime());
+    const QString freed = fmt(wholeBytes(Prefs::number(Prefs::lastFreed)));
+    auto *line = new SecondaryLabel(kavo::tr(u"Terakhir dibersihkan %1 · %2"_s.arg(relative, freed),
+                                             u"Last cleaned %1 · %2"_s.arg(relative, freed)), parent);
+    line->setObjectName(u"lastCleaned"_s);
+    line->setFont(textStyle(TextStyle::callout));
+    return line;
+}
+
+QWidget *HomeView::restartLine(QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(u"restartLine"_s);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(symbolLabel(u"arrow.clockwise.circle"_s, systemOrange, 18, line));
+    auto *text = new QLabel(line);
+    text->setObjectName(u"restartText"_s);
+    text->setFont(textStyle(TextStyle::callout));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    auto *restart = linkButton(u"Restart"_s, u"restartButton"_s, line);
+    connect(restart, &QPushButton::clicked, &m_model, &Model::restartMac);
+    row->addWidget(restart);
+    follow(m_model, {&Model::swapBytesChanged, &Model::bootDateChanged}, line, [this, line, text] {
+        const QString uptime = uptimeText(m_model.uptime()), swap = fmt(m_model.swapBytes());
+        text->setText(kavo::tr(u"Mac menyala %1. Restart mengembalikan %2 swap."_s.arg(uptime, swap),
+                               u"Mac on for %1. A restart frees %2 of swap."_s.arg(uptime, swap)));
+        line->setVisible(m_model.suggestRestart());
+    });
+    return line;
+}
+
+// Holds a ResultChip while the Model has a result; the chip goes as soon as it is cleared.
+QWidget *HomeView::resultSlot(QWidget *parent)
+{
+    auto *slot = new QWidget(parent);
+    slot->setObjectName(u"resultSlot"_s);
+    auto *layout = column(slot, 0);
+    auto *chip = new ResultChip(m_model, {}, slot);
+    layout->addWidget(chip);
+    follow(m_model, {&Model::resultChanged}, slot, [this, slot, chip] {
+        const std::optional<QString> &result = m_model.result();
+        if (result)
+            chip->setText(*result);
+        slot->setVisible(result.has_value());
+    });
+    return slot;
+}
+
+QWidget *HomeView::versionCaption(QWidget *parent)
+{
+    auto *caption = new QLabel(u"Kavo "_s + appVersion(), parent);
+    caption->setObjectName(u"versionCaption"_s);
+    caption->setFont(textStyle(TextStyle::caption));
+    // The tertiary label colour: fainter than secondary text.
+    const auto paint = [caption] { setColour(caption, withOpacity(primaryText(), 0.3)); };
+    paint();
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, caption, paint);
+    return caption;
+}
+
+QWidget *HomeView::scanningStatus(QWidget *parent)
+{
+    auto *status = new MiddleElidedLabel(parent);
+    status->setObjectName(u"scanStatus"_s);
+    status->setFont(textStyle(TextStyle::callout));
+    status->setAlignment(Qt::AlignCenter);
+    follow(m_model, {&Model::spaceCurrentChanged}, status, [this, status] {
+        const QString &current = m_model.spaceCurrent();
+        status->setFullText(current.isEmpty()
+            ? kavo::tr(u"Mengukur cache dan data besar"_s, u"Measuring caches and large data"_s)
+            : kavo::tr(u"Mengukur %1"_s.arg(current), u"Measuring %1"_s.arg(current)));
+        status->setAccessibleName(status->fullText());
+    });
+    return status;
+}
+
+// The scan's categories, one row each; a row shows its size once it is measured.
+QWidget *HomeView::liveList(QWidget *parent)
+{
+    auto *panel = new RoundedBox(14, parent);
+    panel->setObjectName(u"liveList"_s);
+    auto *stack = column(panel, 0);
+    bool first = true;
+    for (const Category &category : m_model.categories()) {
+        if (!first)
+            stack->addWidget(new Divider(panel));
+        first = false;
+        stack->addWidget(new LiveRow(m_model, category.id, panel));
+    }
+    return panel;
+}
+
+QWidget *HomeView::resultsHeader(QWidget *parent)
+{
+    auto *header = new QWidget(parent);
+    auto *stack = column(header, 4);
+    auto *title = new QLabel(header);
+    title->setObjectName(u"resultsTitle"_s);
+    title->setFont(roundedFigure(28));
+    auto *subtitle = new QLabel(header);
+    subtitle->setObjectName(u"resultsSubtitle"_s);
+    subtitle->setWordWrap(true);
+    subtitle->setFont(bodyFont());
+    stack->addWidget(title);
+    stack->addWidget(subtitle);
+    const auto changes = {&Model::freeChanged, &Model::totalChanged, &Model::sizesChanged, &Model::advChanged,
+                    &Model::leftoversChanged, &Model::leftoverSkipChanged, &Model::downloadsChanged,
+                    &Model::largeChosenChanged};
+    follow(m_model, changes, header, [this, title, subtitle] {
+        const QString found = fmt(m_model.foundTotal()), free = fmt(m_model.free());
+        title->setText(kavo::tr(u"Kavo menemukan %1"_s.arg(found), u"Kavo found %1"_s.arg(found)));
+        subtitle->setText(kavo::tr(u"%1 kosong sekarang. Centang yang ingin dibersihkan."_s.arg(free),
+                                   u"%1 free now. Tick what you want to clean."_s.arg(free)));
+        setColour(subtitle, m_model.isCritical() ? systemRed() : secondaryText());
+    });
+    return header;
+}
+
+QWidget *HomeView::resultsList(QWidget *parent)
+{
+    auto *panel = new RoundedBox(14, parent);
+    panel->setObjectName(u"resultsList"_s);
+    auto *stack = column(panel, 0);
+    bool first = true;
+    for (const Category &category : m_model.categories()) {
+        if (!first)
+            stack->addWidget(new Divider(panel));
+        first = false;
+        stack->addWidget(new CategoryRow(m_model, category, panel));
+    }
+    return panel;
+}
+
+QWidget *HomeView::cleanRow(QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *clean = new PrimaryButton({}, u"sparkles"_s, row);
+    clean->setObjectName(u"cleanButton"_s);
+    connect(clean, &QPushButton::clicked, &m_model, &Model::cleanSelected);
+    makeDefaultAction(clean, parent);
+    const auto refresh = [this, clean] {
+        const QString selected = fmt(m_model.selectedTotal());
+        clean->setText(kavo::tr(u"Bersihkan %1"_s.arg(selected), u"Clean %1"_s.arg(selected)));
+        clean->setBusy(m_model.busy());
+        clean->setEnabled(!m_model.busy() && m_model.selectedTotal() > 0);
+    };
+    follow(m_model, categorySignals, clean, refresh);
+    connect(&m_model, &Model::busyChanged, clean, refresh);
+    layout->addWidget(clean);
+    layout->addStretch();
+    auto *map = linkButton(kavo::tr(u"Peta ruang"_s, u"Space map"_s), u"spaceMapButton"_s, row);
+    connect(map, &QPushButton::clicked, this, [this] { m_model.setPane(Pane::map); });
+    layout->addWidget(map);
+    return row;
+}
+
+QWidget *HomeView::trashPanel(QWidget *parent)
+{
+    auto *panel = new RoundedBox(12, parent, [] { return withOpacity(accent(), 0.08); });
+    panel->setObjectName(u"trashPanel"_s);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(14, 14, 14, 14);
+    row->setSpacing(12);
+    row->addWidget(symbolLabel(u"trash"_s, [] { return accent(); }, 20, panel));
+    auto *text = new QLabel(panel);
+    text->setFont(bodyFont());
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    auto *empty = new PrimaryButton(kavo::tr(u"Kosongkan Trash"_s, u"Empty Trash"_s), {}, panel);
+    empty->setObjectName(u"emptyTrashButton"_s);
+    connect(empty, &QPushButton::clicked, &m_model, &Model::emptyTrash);
+    row->addWidget(empty);
+    follow(m_model, {&Model::advChanged}, panel, [this, panel, text] {
+        const QString trash = fmt(m_model.trashSize());
+        text->setText(kavo::tr(
+            u"Kosongkan Trash supaya %1 kembali jadi ruang kosong. Setelah itu tidak bisa dikembalikan."_s.arg(trash),
+            u"Empty the Trash to turn %1 back into free space. It cannot be restored after that."_s.arg(trash)));
+        panel->setVisible(m_model.trashSize() >= 1);
+    });
+    return panel;
+}
+
+QWidget *HomeView::appDataPanel(QWidget *parent)
+{
+    auto *panel = new RoundedBox(12, parent);
+    panel->setObjectName(u"appDataPanel"_s);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(14, 14, 14, 14);
+    auto *text = new QLabel(panel);
+    text->setFont(bodyFont());
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    auto *view = new PillButton(kavo::tr(u"Lihat"_s, u"View"_s), panel);
+    view->setObjectName(u"appDataButton"_s);
+    connect(view, &QPushButton::clicked, this, [this] { m_model.setPane(Pane::appdata); });
+    row->addWidget(view);
+    follow(m_model, {&Model::advChanged}, panel, [this, panel, text] {
+        qint64 total = 0;
+        for (const AdvItem &item : m_model.appDataItems())
+            total += item.size.value_or(0);
+        const QString size = fmt(total);
+        text->setText(kavo::tr(u"%1 di Data aplikasi hanya bisa dirapikan lewat aplikasinya."_s.arg(size),
+                               u"%1 in App data can only be tidied in the apps themselves."_s.arg(size)));
+        panel->setVisible(total >= 1);
+    });
+    return panel;
+}
+
+} // namespace kavo

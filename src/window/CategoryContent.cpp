@@ -362,8 +362,9 @@ QWidget *CategoryContent::appRow(int index)
     auto *layout = rowLayout(row, 9);
     auto *icon = new QLabel(row);
     QIcon picture = TargetIcon::bundleIcon(app.url);
+    // A bundle without an icon of its own still reads as a program, not as a page.
     if (picture.isNull())
-        picture = fileIcon(app.url);
+        picture = QIcon::fromTheme(u"application-x-executable"_s, fileIcon(app.url));
     icon->setPixmap(picture.pixmap(30, 30));
     icon->setFixedSize(30, 30);
     layout->addWidget(icon);

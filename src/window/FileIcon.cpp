@@ -5,6 +5,7 @@
 
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +19,13 @@ namespace {
 void ensureIconTheme()
 {
     static const bool chosen = [] {
+        // Some platform plugins (offscreen, minimal) give no search path but Qt's own.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString &folder :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, u"icons"_s, QStandardPaths::LocateDirectory))
+            if (!paths.contains(folder))
+                paths.append(folder);
+        QIcon::setThemeSearchPaths(paths);
         const QString current = QIcon::themeName();
         if (!current.isEmpty() && current != u"hicolor"_s)
             return true;

@@ -1,11 +1,358 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Format.h"
+#include "core/Prefs.h"
+#include "look/PillButton.h"
+#include "look/PrimaryButton.h"
+#include "look/Theme.h"
+#include "support/ModelFixture.h"
+#include "window/CategoryContent.h"
+#include "window/CategoryLayoutSwitch.h"
+#include "window/CategoryPage.h"
+#include "window/CheckRow.h"
+#include "window/FileIcon.h"
+#include "window/FileNameLabel.h"
+#include "window/FileTile.h"
+#include "window/ResultChip.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace kavo;
+
+Q_DECLARE_METATYPE(kavo::Pane)
+
+namespace {
+
+// Widgets of the content now shown: a rebuilt content's old widgets are detached at once.
+template <typename T>
+QList<T *> shown(const CategoryPage &page)
+{
+    return page.content()->findChildren<T *>();
+}
+
+QString emptyText(const CategoryPage &page)
+{
+    const auto *label = page.content()->findChild<QLabel *>(u"empty"_s);
+    return label ? label->text() : QString();
+}
+
+PrimaryButton *action(const CategoryPage &page)
+{
+    return page.content()->findChild<PrimaryButton *>();
+}
+
+QString download(test::ModelFixture &fixture, const QString &name, qint64 bytes)
+{
+    const QString path = fixture.home.platform().downloadsDir() + u'/' + name;
+    test::allocateFile(path, bytes);
+    return path;
+}
+
+} // namespace
 
 class PagesTest : public QObject {
     Q_OBJECT
+
 private slots:
-    void placeholder() {}
+    void tickingADownloadTicksLargeFiles();
+    void untickingEveryLeftoverDisablesMove();
+    void movingAnAppTileUninstallsIt_data();
+    void movingAnAppTileUninstallsIt();
+    void emptyStates_data();
+    void emptyStates();
+    void layoutChoiceIsStored();
+    void actionsAreDisabledWhileBusy();
+    void statusReplacesTheNote();
+    void resultChipComesAndGoes();
+    void longNamesKeepBothEnds();
+    void iconsFollowTheFileType();
+    void renders_data();
+    void renders();
 };
+
+void PagesTest::tickingADownloadTicksLargeFiles()
+{
+    test::EnglishNumbers english;
+    test::ModelFixture fixture;
+    const QString big = download(fixture, u"movie.mkv"_s, 3'000'000);
+    download(fixture, u"notes.txt"_s, 100'000);
+    Model &model = fixture.startSettled();
+    QCOMPARE(model.downloads().size(), 2);
+    model.setCategoryChecked(Pane::large, false);
+
+    CategoryPage page(model, Pane::large);
+    const auto *footer = page.content()->findChild<QLabel *>(u"footer"_s);
+    QCOMPARE(footer->text(), u"Ticked items are included when you press Clean on Home."_s);
+    CheckRow *row = shown<CheckRow>(page).first();
+    QCOMPARE(row->content().title, u"movie.mkv"_s);
+    QVERIFY(!row->isOn());
+
+    row->tickBox()->click();
+    QVERIFY(model.checked().contains(Pane::large));
+    QCOMPARE(model.largeChosen(), QSet<QString>{big});
+    footer = page.content()->findChild<QLabel *>(u"footer"_s);
+    QCOMPARE(footer->text(), u"1 items, %1, will be cleaned from Home."_s.arg(fmt(model.downloads().first().size)));
+
+    // Unticking removes only the path: Home's Large files stays ticked.
+    shown<CheckRow>(page).first()->tickBox()->click();
+    QVERIFY(model.largeChosen().isEmpty());
+    QVERIFY(model.checked().contains(Pane::large));
+}
+
+void PagesTest::untickingEveryLeftoverDisablesMove()
+{
+    test::EnglishNumbers english;
+    test::ModelFixture fixture;
+    Model &model = fixture.startSettled();
+    model.setLeftovers({{fixture.home.path(u"Library/Application Support/Gone"_s), 300'000'000, u"Gone"_s,
+                         u"Application Support"_s},
+                        {fixture.home.path(u".cache/old-tool"_s), 200'000'000, u"old-tool"_s, u".cache"_s}});
+
+    CategoryPage page(model, Pane::leftovers);
+    QCOMPARE(action(page)->text(), u"Move 500 MB to Trash"_s);
+    QCOMPARE(shown<CheckRow>(page).first()->content().subtitle, u"Application Support/Gone"_s);
+
+    shown<CheckRow>(page).first()->tickBox()->click();
+    QCOMPARE(action(page)->text(), u"Move 200 MB to Trash"_s);
+    QVERIFY(action(page)->isEnabled());
+    shown<CheckRow>(page).last()->tickBox()->click();
+    QCOMPARE(model.leftoverSkip().size(), 2);
+    QCOMPARE(action(page)->text(), u"Move 0 MB to Trash"_s);
+    QVERIFY(!action(page)->isEnabled());
+}
+
+void PagesTest::movingAnAppTileUninstallsIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("application bundle") << u"Tool.app"_s << u"Uninstall Tool?"_s;
+    QTest::newRow("plain file") << u"Tool.zip"_s << u"Move to the Trash?"_s;
+}
+
+void PagesTest::movingAnAppTileUninstallsIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, question);
+    test::ModelFixture fixture;
+    const QString path = fixture.home.platform().downloadsDir() + u'/' + name;
+    if (name.endsWith(u".app"_s))
+        test::allocateFile(path + u"/Contents/MacOS/Tool"_s, 2'000'000);
+    else
+        test::allocateFile(path, 2'000'000);
+    Prefs::set(Prefs::downloadsLayout, u"grid"_s);
+    Model &model = fixture.startSettled();
+
+    CategoryPage page(model, Pane::large);
+    const QList<FileTile *> tiles = shown<FileTile>(page);
+    QCOMPARE(tiles.size(), 1);
+    QCOMPARE(tiles.first()->toolTip(), name);
+    fixture.prompt->answer = 1; // cancel: only the question matters here
+    tiles.first()->moveButton()->click();
+    QCOMPARE(fixture.prompt->asked.size(), 1);
+    QCOMPARE(fixture.prompt->asked.first().title, question);
+    QVERIFY(QFileInfo::exists(path));
+}
+
+void PagesTest::emptyStates_data()
+{
+    QTest::addColumn<Pane>("pane");
+    QTest::addColumn<bool>("scanning");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cache") << Pane::cache << false << u"All caches are clean."_s;
+    QTest::newRow("leftovers") << Pane::leftovers << false << u"No leftovers from removed apps found."_s;
+    QTest::newRow("leftovers scanning") << Pane::leftovers << true << QString();
+    QTest::newRow("large") << Pane::large << false << u"Empty, or Kavo has no access to Downloads yet."_s;
+    QTest::newRow("large scanning") << Pane::large << true << u"Scanning Downloads"_s;
+    QTest::newRow("apps") << Pane::apps << false << u"No apps found yet."_s;
+    QTest::newRow("apps scanning") << Pane::apps << true << u"Scanning Applications"_s;
+    QTest::newRow("appdata") << Pane::appdata << false << u"No large app data found."_s;
+}
+
+void PagesTest::emptyStates()
+{
+    QFETCH(Pane, pane);
+    QFETCH(bool, scanning);
+    QFETCH(QString, text);
+    test::ModelFixture fixture;
+    Model &model = fixture.startSettled();
+    if (scanning) {
+        model.setScanningAdv(true);
+        model.setScanningSpace(true);
+    }
+    CategoryPage page(model, pane);
+    QCOMPARE(emptyText(page), text);
+    if (pane == Pane::leftovers)
+        QCOMPARE(page.findChild<QWidget *>(u"measuring"_s) != nullptr, true);
+}
+
+void PagesTest::layoutChoiceIsStored()
+{
+    test::ModelFixture fixture;
+    download(fixture, u"a.iso"_s, 1'000'000);
+    download(fixture, u"b.iso"_s, 2'000'000);
+    Model &model = fixture.startSettled();
+
+    {
+        CategoryPage page(model, Pane::large);
+        QCOMPARE(shown<CheckRow>(page).size(), 2);
+        page.layoutSwitch()->gridButton()->click();
+        QCOMPARE(Prefs::text(Prefs::downloadsLayout), u"grid"_s);
+        QCOMPARE(shown<CheckRow>(page).size(), 0);
+        QCOMPARE(shown<FileTile>(page).size(), 2);
+        QVERIFY(!page.content()->findChild<QLabel *>(u"footer"_s));
+    }
+    CategoryPage reopened(model, Pane::large);
+    QVERIFY(reopened.layoutSwitch()->isGrid());
+    QCOMPARE(shown<FileTile>(reopened).size(), 2);
+    reopened.layoutSwitch()->listButton()->click();
+    QCOMPARE(Prefs::text(Prefs::downloadsLayout), u"list"_s);
+    QCOMPARE(shown<CheckRow>(reopened).size(), 2);
+}
+
+void PagesTest::actionsAreDisabledWhileBusy()
+{
+    test::ModelFixture fixture;
+    download(fixture, u"a.iso"_s, 1'000'000);
+    Model &model = fixture.startSettled();
+    model.setApps({FileItem(fixture.home.path(u"Applications/Big.app"_s), 900'000'000, QDateTime::currentDateTime())});
+
+    CategoryPage apps(model, Pane::apps);
+    Prefs::set(Prefs::downloadsLayout, u"grid"_s);
+    CategoryPage grid(model, Pane::large);
+    Prefs::set(Prefs::downloadsLayout, u"list"_s);
+    CategoryPage list(model, Pane::large);
+    QVERIFY(shown<PillButton>(apps).first()->isEnabled());
+
+    model.setBusy(true);
+    QVERIFY(!shown<PillButton>(apps).first()->isEnabled());
+    QVERIFY(!shown<FileTile>(grid).first()->isEnabled());
+    QVERIFY(shown<CheckRow>(list).first()->tickBox()->isEnabled()); // ticks stay possible
+    model.setBusy(false);
+    QVERIFY(shown<PillButton>(apps).first()->isEnabled());
+    QVERIFY(shown<FileTile>(grid).first()->isEnabled());
+}
+
+void PagesTest::statusReplacesTheNote()
+{
+    test::ModelFixture fixture;
+    Prefs::set(Prefs::demo, true); // the sample caches give the page targets to show
+    fixture.start();
+    Model &model = *fixture.model;
+    QTRY_VERIFY_WITH_TIMEOUT(!model.visibleQuick().isEmpty(), 20000);
+    const QString id = model.visibleQuick().first().id;
+    model.setStatuses({{id, u"Skipped, the app is open"_s}});
+
+    CategoryPage page(model, Pane::cache);
+    const QList<QLabel *> statuses = page.content()->findChildren<QLabel *>(u"status"_s);
+    QCOMPARE(statuses.size(), 1);
+    QCOMPARE(statuses.first()->text(), u"Skipped, the app is open"_s);
+    QCOMPARE(statuses.first()->palette().color(QPalette::WindowText), systemOrange());
+}
+
+void PagesTest::resultChipComesAndGoes()
+{
+    test::ModelFixture fixture;
+    Model &model = fixture.startSettled();
+    CategoryPage page(model, Pane::trash);
+    QVERIFY(!page.findChild<ResultChip *>());
+
+    model.setResult(u"Trash emptied."_s);
+    auto *chip = page.findChild<ResultChip *>();
+    QVERIFY(chip);
+    QCOMPARE(chip->text(), u"Trash emptied."_s);
+    QTRY_COMPARE(chip->maximumHeight(), chip->sizeHint().height());
+
+    model.setResult(std::nullopt);
+    QTRY_VERIFY(!page.findChild<ResultChip *>());
+}
+
+void PagesTest::longNamesKeepBothEnds()
+{
+    FileNameLabel label(u"A very long name of a recording from the quarterly meeting.mp4"_s);
+    label.resize(160, label.sizeHint().height());
+    const QString shownText = label.shownText();
+    QVERIFY(shownText.contains(u'…'));
+    QVERIFY(shownText.startsWith(u"A very"_s));
+    QVERIFY(shownText.endsWith(u".mp4"_s));
+    QCOMPARE(fmt(0), u"0 MB"_s);
+}
+
+void PagesTest::iconsFollowTheFileType()
+{
+    test::TestHome home;
+    const QString clip = home.path(u"Downloads/clip.mp4"_s);
+    test::writeFile(clip, {}); // empty, as a download that has only just started
+    const QIcon icon = fileIcon(clip);
+    QVERIFY(!icon.isNull());
+    if (!QIcon::hasThemeIcon(u"video-x-generic"_s))
+        QSKIP("the icon theme in use has no video icon");
+    QCOMPARE(icon.name(), u"video-x-generic"_s);
+}
+
+void PagesTest::renders_data()
+{
+    QTest::addColumn<Pane>("pane");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("appearance");
+    const std::pair<const char *, Pane> panes[] = {{"cache", Pane::cache}, {"leftovers", Pane::leftovers},
+                                                   {"trash", Pane::trash}, {"large", Pane::large},
+                                                   {"apps", Pane::apps},   {"appdata", Pane::appdata}};
+    for (const char *appearance : {"terang", "gelap"}) {
+        for (const auto &[name, pane] : panes)
+            QTest::addRow("%s-%s", name, appearance) << pane << u"list"_s << QString::fromLatin1(appearance);
+        QTest::addRow("large-grid-%s", appearance) << Pane::large << u"grid"_s << QString::fromLatin1(appearance);
+    }
+}
+
+void PagesTest::renders()
+{
+    QFETCH(Pane, pane);
+    QFETCH(QString, layout);
+    QFETCH(QString, appearance);
+    test::EnglishNumbers english;
+    qputenv("KAVO_REDUCED_MOTION", "1"); // the shot shows the result chip unfolded
+    test::ModelFixture fixture;
+    Prefs::set(Prefs::demo, true);
+    Prefs::set(Prefs::downloadsLayout, layout);
+    fixture.start();
+    Model &model = *fixture.model;
+    QTRY_VERIFY_WITH_TIMEOUT(!model.downloads().isEmpty(), 20000);
+    KAVO_WAIT_SETTLED(model);
+    // Demonstration mode has no leftovers, applications or Trash of its own: add a few.
+    const QString oldEditor = fixture.home.path(u".local/share/OldEditor"_s);
+    const QString models = fixture.home.path(u".cache/ml-models"_s);
+    const QString retired = fixture.home.path(u".config/Retired"_s);
+    for (const QString &folder : {oldEditor, models, retired})
+        QDir().mkpath(folder);
+    model.setLeftovers({{oldEditor, 1'240'000'000, u"OldEditor"_s, u".local/share"_s},
+                        {models, 860'000'000, u"ml-models"_s, u".cache"_s},
+                        {retired, 190'000'000, u"Retired"_s, u".config"_s}});
+    model.setLeftoverSkip({retired});
+    model.setApps({FileItem(u"/Applications/Xcode.app"_s, 11'800'000'000, QDateTime::currentDateTime()),
+                   FileItem(u"/Applications/Keynote.app"_s, 640'000'000, QDateTime::currentDateTime())});
+    model.setAdvEntry(u"trash"_s, 2'310'000'000);
+    model.setLargeChosen({model.downloads().first().url});
+    if (pane == Pane::cache)
+        model.setResult(u"7.5 GB freed."_s);
+    applyAppearance(appearance);
+
+    CategoryPage page(model, pane);
+    page.resize(900, 720);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QImage shot = page.grab().toImage();
+    QVERIFY(!shot.isNull());
+    const QString folder = qEnvironmentVariable("KAVO_SHOTS_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        QVERIFY(shot.save(folder + u"/page-"_s + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
+    }
+    applyAppearance(u"terang"_s);
+    qunsetenv("KAVO_REDUCED_MOTION");
+}
 
 QTEST_MAIN(PagesTest)
 #include "tst_pages.moc"

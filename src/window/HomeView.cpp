@@ -654,19 +654,32 @@ QWidget *HomeView::scanningStatus(QWidget *parent)
 }
 
 // The scan's categories, one row each; a row shows its size once it is measured.
-QWidget *HomeView::liveList(QWidget *parent)
+namespace {
+
+// A rounded box with one row per category, divided by hairlines.
+template <typename MakeRow>
+QWidget *categoryBox(const Model &model, const QString &name, QWidget *parent, MakeRow makeRow)
 {
     auto *panel = new RoundedBox(14, parent);
-    panel->setObjectName(u"liveList"_s);
+    panel->setObjectName(name);
     auto *stack = column(panel, 0);
     bool first = true;
-    for (const Category &category : m_model.categories()) {
+    for (const Category &category : model.categories()) {
         if (!first)
             stack->addWidget(new Divider(panel));
         first = false;
-        stack->addWidget(new LiveRow(m_model, category.id, panel));
+        stack->addWidget(makeRow(category, panel));
     }
     return panel;
+}
+
+} // namespace
+
+QWidget *HomeView::liveList(QWidget *parent)
+{
+    return categoryBox(m_model, u"liveList"_s, parent, [this](const Category &category, QWidget *panel) -> QWidget * {
+        return new LiveRow(m_model, category.id, panel);
+    });
 }
 
 QWidget *HomeView::resultsHeader(QWidget *parent)
@@ -697,17 +710,9 @@ QWidget *HomeView::resultsHeader(QWidget *parent)
 
 QWidget *HomeView::resultsList(QWidget *parent)
 {
-    auto *panel = new RoundedBox(14, parent);
-    panel->setObjectName(u"resultsList"_s);
-    auto *stack = column(panel, 0);
-    bool first = true;
-    for (const Category &category : m_model.categories()) {
-        if (!first)
-            stack->addWidget(new Divider(panel));
-        first = false;
-        stack->addWidget(new CategoryRow(m_model, category, panel));
-    }
-    return panel;
+    return categoryBox(m_model, u"resultsList"_s, parent, [this](const Category &category, QWidget *panel) -> QWidget * {
+        return new CategoryRow(m_model, category, panel);
+    });
 }
 
 QWidget *HomeView::cleanRow(QWidget *parent)

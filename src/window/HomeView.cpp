@@ -4,306 +4,40 @@
 #include "care/Restart.h"
 #include "core/Format.h"
 #include "core/Prefs.h"
+#include "core/RelativeTime.h"
 #include "core/Text.h"
-#include "look/IconTile.h"
 #include "look/PillButton.h"
 #include "look/PrimaryButton.h"
 #include "look/SecondaryLabel.h"
 #include "look/SkinArt.h"
-#include "look/Spinner.h"
-#include "look/Symbols.h"
 #include "look/Theme.h"
 #include "model/Model.h"
 #include "update/RemoteVersion.h"
+#include "window/BouncingSymbol.h"
 #include "window/CategoryRow.h"
+#include "window/HomeParts.h"
+#include "window/LiveRow.h"
+#include "window/MiddleElidedLabel.h"
 #include "window/ResultChip.h"
+#include "window/RoundedBox.h"
 #include "window/SpaceDial.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
-#include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
 namespace kavo {
 
+using namespace home;
+
 namespace {
 
-constexpr int fadeMs = 260;
 constexpr int columnWidth = 620;
-constexpr qint64 daySeconds = 86'400;
-
-using ModelSignal = void (Model::*)();
-
-// Everything a category's size or tick can follow.
-constexpr std::initializer_list<ModelSignal> categorySignals = {
-    &Model::sizesChanged,     &Model::statusesChanged,    &Model::advChanged,      &Model::leftoversChanged,
-    &Model::leftoverSkipChanged, &Model::downloadsChanged, &Model::largeChosenChanged, &Model::checkedChanged};
-
-// Runs `refresh` now and after each of `changes`, for as long as `context` lives.
-template <typename Refresh>
-void follow(Model &model, std::initializer_list<ModelSignal> changes, QObject *context, Refresh refresh)
-{
-    refresh();
-    for (ModelSignal changed : changes)
-        QObject::connect(&model, changed, context, refresh);
-}
-
-QVBoxLayout *column(QWidget *owner, int spacing, Qt::Alignment alignment = {})
-{
-    auto *layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    layout->setAlignment(alignment);
-    return layout;
-}
-
-// The big figures, sized like the text styles (a design point is a bit more on Linux).
-QFont roundedFigure(qreal designPoints)
-{
-    QFont font = textStyle(TextStyle::title2, QFont::Bold);
-    font.setPointSizeF(font.pointSizeF() * designPoints / 17);
-    return font;
-}
-
-// Body text: the design's 13 points in the regular weight.
-QFont bodyFont()
-{
-    return textStyle(TextStyle::headline, QFont::Normal);
-}
-
-// A rounded box behind lists and notices, painted with a fill read at paint time so that it
-// follows the appearance. The default fill stands in for the translucent regular material.
-class RoundedBox : public QWidget {
-public:
-    explicit RoundedBox(qreal radius, QWidget *parent, std::function<QColor()> fill = {})
-        : QWidget(parent), m_radius(radius), m_fill(std::move(fill))
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool material = !m_fill;
-        painter.setPen(material ? QPen(withOpacity(primaryText(), 0.07), 1) : Qt::NoPen);
-        painter.setBrush(material ? (isDark() ? QColor(44, 44, 48, 165) : QColor(255, 255, 255, 170)) : m_fill());
-        painter.drawRoundedRect(rect().toRectF().adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    }
-
-private:
-    qreal m_radius;
-    std::function<QColor()> m_fill;
-};
-
-// The hairline between list rows, starting under the rows' titles.
-class Divider : public QWidget {
-public:
-    explicit Divider(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(QRect(52, 0, width() - 52, 1), withOpacity(primaryText(), 0.1));
-    }
-};
-
-// One line of text that gives up its middle, not its end, when the room runs out: the end
-// of a folder name says more than its start.
-class MiddleElidedLabel : public SecondaryLabel {
-public:
-    explicit MiddleElidedLabel(QWidget *parent) : SecondaryLabel({}, parent)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    void setFullText(const QString &text)
-    {
-        m_full = text;
-        elide();
-    }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        SecondaryLabel::resizeEvent(event);
-        elide();
-    }
-
-private:
-    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideMiddle, qMax(width(), 1))); }
-    QString m_full;
-};
-
-// A category of the live list while the scan runs: a spinner until it is measured, then
-// its size fading in.
-class LiveRow : public QWidget {
-public:
-    LiveRow(Model &model, Pane id, QWidget *parent) : QWidget(parent), m_model(model), m_id(id)
-    {
-        setFixedHeight(50);
-        setFont(bodyFont());
-        m_spinner.setInterval(Spinner::stepMs);
-        connect(&m_spinner, &QTimer::timeout, this, [this] { ++m_step, update(); });
-        m_appear.setDuration(fadeMs);
-        m_appear.setEasingCurve(QEasingCurve::OutCubic);
-        m_appear.setStartValue(0.0);
-        m_appear.setEndValue(1.0);
-        connect(&m_appear, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-        follow(model, categorySignals, this, [this] { reread(); });
-        follow(model, {&Model::scanningChanged, &Model::scanningAdvChanged, &Model::scanningSpaceChanged}, this,
-               [this] { reread(); });
-    }
-
-    bool isMeasured() const
-    {
-        if (m_id == Pane::cache)
-            return !m_model.scanning();
-        if (m_id == Pane::leftovers)
-            return !m_model.scanningSpace() && !m_model.scanning() && !m_model.scanningAdv();
-        return !m_model.scanningAdv();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal middle = height() / 2.0;
-        IconTile::paint(painter, QRectF(16, middle - IconTile::side / 2, IconTile::side, IconTile::side),
-                        m_category.symbol, accent());
-        const QRectF trailing(width() - 16 - 120, 0, 120, height());
-        painter.setPen(primaryText());
-        painter.setFont(font());
-        painter.drawText(QRectF(58, 0, trailing.left() - 58, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         m_category.title);
-        if (!isMeasured()) {
-            Spinner::paint(painter, QRectF(width() - 32, middle - 8, 16, 16), secondaryText(),
-                           qreal(m_step % Spinner::steps) / Spinner::steps);
-            return;
-        }
-        const qreal shown = m_appear.state() == QAbstractAnimation::Running ? m_appear.currentValue().toReal() : 1;
-        painter.setPen(withOpacity(secondaryText(), shown));
-        painter.drawText(trailing, Qt::AlignVCenter | Qt::AlignRight, fmt(m_category.size));
-    }
-
-private:
-    void reread()
-    {
-        for (const Category &category : m_model.categories())
-            if (category.id == m_id)
-                m_category = category;
-        const bool measured = isMeasured();
-        if (measured && m_wasMeasured == false && !reducedMotion())
-            m_appear.start();
-        m_wasMeasured = measured;
-        if (measured)
-            m_spinner.stop();
-        else
-            m_spinner.start();
-        update();
-    }
-
-    Model &m_model;
-    Pane m_id;
-    Category m_category;
-    std::optional<bool> m_wasMeasured;
-    QTimer m_spinner;
-    int m_step = 0;
-    QVariantAnimation m_appear;
-};
-
-// A large symbol that swells once when it comes on screen.
-class BouncingSymbol : public QWidget {
-public:
-    BouncingSymbol(const QString &symbol, int side, QWidget *parent) : QWidget(parent), m_symbol(symbol)
-    {
-        setFixedSize(side, side);
-        m_bounce.setDuration(480);
-        m_bounce.setStartValue(0.0);
-        m_bounce.setEndValue(1.0);
-        connect(&m_bounce, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        QWidget::showEvent(event);
-        if (!reducedMotion())
-            m_bounce.start();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal t = m_bounce.state() == QAbstractAnimation::Running ? m_bounce.currentValue().toReal() : 0;
-        const qreal scale = (1 + 0.18 * std::sin(t * M_PI)) / 1.18;
-        QRectF glyph(QPointF(), QSizeF(width(), height()) * scale);
-        glyph.moveCenter(rect().toRectF().center());
-        paintSymbol(painter, glyph, m_symbol, accent());
-    }
-
-private:
-    QString m_symbol;
-    QVariantAnimation m_bounce;
-};
-
-// A symbol in a fixed colour role, repainted when the appearance changes.
-QLabel *symbolLabel(const QString &symbol, std::function<QColor()> colour, int side, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    const auto paint = [label, symbol, colour, side] { label->setPixmap(symbolIcon(symbol, colour(), side).pixmap(side)); };
-    paint();
-    QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, label, paint);
-    return label;
-}
-
-// A borderless button in the accent colour, like a link.
-QPushButton *linkButton(const QString &title, const QString &name, QWidget *parent)
-{
-    auto *button = new QPushButton(title, parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFont(bodyFont());
-    button->setCursor(Qt::PointingHandCursor);
-    const auto paint = [button] {
-        button->setStyleSheet(u"QPushButton { border: none; background: transparent; color: %1; padding: 2px 0; }"_s
-                                  .arg(accent().name()));
-    };
-    paint();
-    QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, button, paint);
-    return button;
-}
-
-void setColour(QLabel *label, const QColor &colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-// Return presses `button` while `screen` is on show in the active window: outside dialogs
-// Qt has no default button, so the screen carries the shortcut itself.
-void makeDefaultAction(QPushButton *button, QWidget *screen)
-{
-    button->setDefault(true);
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), screen);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-            if (button->isEnabled() && button->isVisible())
-                button->click();
-        });
-    }
-}
 
 // A stored "lastFreed" is a floating-point number; anything that is not a usable byte
 // count reads as nothing freed.
@@ -314,48 +48,24 @@ qint64 wholeBytes(double stored)
     return static_cast<qint64>(stored);
 }
 
-struct TimeUnit {
-    qint64 seconds;
-    const char *english;
-    const char *indonesian;
-    // The named form of exactly one unit back and ahead ("yesterday"), where there is one.
-    const char *lastEnglish = nullptr, *nextEnglish = nullptr, *lastIndonesian = nullptr, *nextIndonesian = nullptr;
-};
-
-constexpr TimeUnit timeUnits[] = {
-    {365 * daySeconds, "year", "tahun", "last year", "next year", "tahun lalu", "tahun depan"},
-    {30 * daySeconds, "month", "bulan", "last month", "next month", "bulan lalu", "bulan depan"},
-    {7 * daySeconds, "week", "minggu", "last week", "next week", "minggu lalu", "minggu depan"},
-    {daySeconds, "day", "hari", "yesterday", "tomorrow", "kemarin", "besok"},
-    {3600, "hour", "jam"},
-    {60, "minute", "menit"},
-    {1, "second", "detik"},
-};
+// A rounded box with one row per category, divided by hairlines.
+template <typename MakeRow>
+QWidget *categoryBox(const Model &model, const QString &name, QWidget *parent, MakeRow makeRow)
+{
+    auto *panel = new RoundedBox(14, parent);
+    panel->setObjectName(name);
+    auto *stack = column(panel, 0);
+    bool first = true;
+    for (const Category &category : model.categories()) {
+        if (!first)
+            stack->addWidget(new RowDivider(panel));
+        first = false;
+        stack->addWidget(makeRow(category, panel));
+    }
+    return panel;
+}
 
 } // namespace
-
-QString HomeView::relativeWhen(const QDateTime &when, const QDateTime &now)
-{
-    const qint64 ago = when.secsTo(now);
-    const qint64 span = qAbs(ago);
-    const bool past = ago >= 0;
-    if (span < 1)
-        return kavo::tr(u"sekarang"_s, u"now"_s);
-    for (const TimeUnit &unit : timeUnits) {
-        if (span < unit.seconds)
-            continue;
-        const qint64 count = span / unit.seconds;
-        if (count == 1 && unit.lastEnglish) {
-            return past ? kavo::tr(QString::fromLatin1(unit.lastIndonesian), QString::fromLatin1(unit.lastEnglish))
-                        : kavo::tr(QString::fromLatin1(unit.nextIndonesian), QString::fromLatin1(unit.nextEnglish));
-        }
-        const QString english = u"%1 %2%3"_s.arg(count).arg(QLatin1StringView(unit.english), count == 1 ? u""_s : u"s"_s);
-        const QString indonesian = u"%1 %2"_s.arg(count).arg(QLatin1StringView(unit.indonesian));
-        return past ? kavo::tr(indonesian + u" yang lalu"_s, english + u" ago"_s)
-                    : kavo::tr(u"dalam "_s + indonesian, u"in "_s + english);
-    }
-    return {};
-}
 
 HomeView::HomeView(Model &model, QWidget *parent) : QScrollArea(parent), m_model(model)
 {
@@ -654,27 +364,6 @@ QWidget *HomeView::scanningStatus(QWidget *parent)
 }
 
 // The scan's categories, one row each; a row shows its size once it is measured.
-namespace {
-
-// A rounded box with one row per category, divided by hairlines.
-template <typename MakeRow>
-QWidget *categoryBox(const Model &model, const QString &name, QWidget *parent, MakeRow makeRow)
-{
-    auto *panel = new RoundedBox(14, parent);
-    panel->setObjectName(name);
-    auto *stack = column(panel, 0);
-    bool first = true;
-    for (const Category &category : model.categories()) {
-        if (!first)
-            stack->addWidget(new Divider(panel));
-        first = false;
-        stack->addWidget(makeRow(category, panel));
-    }
-    return panel;
-}
-
-} // namespace
-
 QWidget *HomeView::liveList(QWidget *parent)
 {
     return categoryBox(m_model, u"liveList"_s, parent, [this](const Category &category, QWidget *panel) -> QWidget * {

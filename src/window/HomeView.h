@@ -35,10 +35,6 @@ public:
     // True while a change of screen is still fading.
     bool isFading() const { return m_fade.state() == QAbstractAnimation::Running; }
 
-    // `when` relative to `now` in words of the interface language: "3 hours ago",
-    // "yesterday", "2 weeks ago" (or "kemarin", "3 jam yang lalu").
-    static QString relativeWhen(const QDateTime &when, const QDateTime &now);
-
 private:
     void showPhase();
     void crossFade(QWidget *previous);

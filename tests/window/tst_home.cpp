@@ -5,6 +5,7 @@
 #include "support/ModelFixture.h"
 #include "window/CategoryRow.h"
 #include "window/HomeView.h"
+#include "core/RelativeTime.h"
 #include "window/SpaceDial.h"
 
 #include <QCheckBox>
@@ -86,7 +87,7 @@ void HomeTest::relativeWhen()
     test::TestHome home;
     Prefs::set(Prefs::language, language);
     const QDateTime now = QDateTime::currentDateTime();
-    QCOMPARE(HomeView::relativeWhen(now.addSecs(-secondsAgo), now), expected);
+    QCOMPARE(kavo::relativeWhen(now.addSecs(-secondsAgo), now), expected);
 }
 
 void HomeTest::walksThroughThePhasesWithItsButtons()

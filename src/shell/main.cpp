@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/Identity.h"
 #include "shell/KavoApp.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 
 namespace {
@@ -26,10 +26,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kavo"));
-    QApplication::setOrganizationName(QStringLiteral("Kavo"));
-    QApplication::setApplicationVersion(QStringLiteral(KAVO_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kavo.svg")));
+    kavo::describeApplication();
 
     kavo::KavoApp::setUpLoginItemOnce();
     // The autostart entry adds this mark: the launch happened at login.

@@ -56,6 +56,9 @@ int main(int argc, char *argv[])
     QTemporaryDir world;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, world.path() + u"/config"_s);
     FakePlatform::installAt(world.path());
+    // Demonstration mode lists the sample applications that exist; give it their bundles.
+    for (const char *app : {"Safari", "Xcode", "Keynote", "Numbers", "Pages"})
+        QDir().mkpath(world.path() + u"/Applications/%1.app/Contents"_s.arg(QLatin1StringView(app)));
     Prefs::set(Prefs::demo, true);
     Prefs::set(Prefs::autoUpdateCheck, false);
 

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "look/RiskBadge.h"
 #include "look/SecondaryLabel.h"
+#include "look/SeeThroughScroll.h"
 #include "look/Spring.h"
 #include "look/Theme.h"
 #include "model/Model.h"
@@ -83,14 +84,10 @@ CategoryPage::CategoryPage(Model &model, Pane id, QWidget *parent)
     , m_model(model)
     , m_id(id)
 {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    viewport()->setAutoFillBackground(false);
 
     m_column = new QWidget;
-    m_column->setAutoFillBackground(false);
     m_stack = new QVBoxLayout(m_column);
     m_stack->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
     m_stack->setSpacing(16);
@@ -108,7 +105,7 @@ CategoryPage::CategoryPage(Model &model, Pane id, QWidget *parent)
     m_content->setGrid(id == Pane::large && storedGrid());
     m_stack->addWidget(m_content);
     m_stack->addStretch(1);
-    setWidget(m_column);
+    setSeeThroughContent(this, m_column);
 
     m_chipMotion = new Spring(0.4, 0.825, this);
     connect(m_chipMotion, &Spring::valueChanged, this, &CategoryPage::unfoldChip);

@@ -9,6 +9,7 @@
 #include "look/PillButton.h"
 #include "look/PrimaryButton.h"
 #include "look/SecondaryLabel.h"
+#include "look/SeeThroughScroll.h"
 #include "look/SkinArt.h"
 #include "look/Theme.h"
 #include "model/Model.h"
@@ -70,14 +71,9 @@ QWidget *categoryBox(const Model &model, const QString &name, QWidget *parent, M
 HomeView::HomeView(Model &model, QWidget *parent) : QScrollArea(parent), m_model(model)
 {
     setObjectName(u"homeView"_s);
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The skin's background shows through the page.
-    viewport()->setAutoFillBackground(false);
 
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     auto *centring = new QHBoxLayout(content);
     centring->setContentsMargins(32, 36, 32, 36);
     auto *columnBox = new QWidget(content);
@@ -87,7 +83,8 @@ HomeView::HomeView(Model &model, QWidget *parent) : QScrollArea(parent), m_model
     centring->addStretch(1);
     centring->addWidget(columnBox, 1000);
     centring->addStretch(1);
-    setWidget(content);
+    // The skin's background shows through the page.
+    setSeeThroughContent(this, content);
 
     m_fade.setDuration(fadeMs);
     m_fade.setStartValue(0.0);

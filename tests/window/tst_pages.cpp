@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Format.h"
 #include "core/Prefs.h"
+#include "engine/platform/Platform.h"
 #include "look/PillButton.h"
 #include "look/PrimaryButton.h"
 #include "look/Theme.h"
@@ -69,6 +70,7 @@ private slots:
     void resultChipComesAndGoes();
     void longNamesKeepBothEnds();
     void iconsFollowTheFileType();
+    void bundlesLookLikeApplications();
     void renders_data();
     void renders();
 };
@@ -290,6 +292,18 @@ void PagesTest::iconsFollowTheFileType()
     if (!QIcon::hasThemeIcon(u"video-x-generic"_s))
         QSKIP("the icon theme in use has no video icon");
     QCOMPARE(icon.name(), u"video-x-generic"_s);
+}
+
+void PagesTest::bundlesLookLikeApplications()
+{
+    test::TestHome home;
+    QDir().mkpath(home.path(u"Apps/Editor.app/Contents"_s));
+    QDir().mkpath(home.path(u"Projects"_s));
+    test::writeFile(home.path(u"notes.app"_s), "a file that only has the name");
+    const Platform &platform = Platform::current();
+    QCOMPARE(platform.iconNames(home.path(u"Apps/Editor.app"_s)).first(), u"application-x-executable"_s);
+    QCOMPARE(platform.iconNames(home.path(u"Projects"_s)).first(), u"inode-directory"_s);
+    QVERIFY(platform.iconNames(home.path(u"notes.app"_s)).first() != u"application-x-executable"_s);
 }
 
 void PagesTest::renders_data()

@@ -3,6 +3,7 @@
 
 #include "core/Text.h"
 #include "look/SecondaryLabel.h"
+#include "look/SeeThroughScroll.h"
 #include "model/Model.h"
 #include "space/views/MeasuringCard.h"
 #include "space/views/SpaceList.h"
@@ -24,13 +25,9 @@ SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
     , m_leftovers(leftovers)
 {
     // The skin's background shows through the page, as behind every other pane.
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
 
     m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
     m_stack = new QVBoxLayout(m_content);
     m_stack->setContentsMargins(24, 24, 24, 24);
     m_stack->setSpacing(16);
@@ -48,7 +45,7 @@ SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
     m_list = new SpaceList(model, leftovers, m_content);
     m_stack->addWidget(m_list);
     m_stack->addStretch();
-    setWidget(m_content);
+    setSeeThroughContent(this, m_content);
 
     updateResult();
     updateCard();

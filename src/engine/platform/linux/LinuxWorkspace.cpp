@@ -40,6 +40,9 @@ bool showItemsThroughFileManager(const QStringList &paths)
 
 QStringList LinuxPlatform::iconNames(const QString &path) const
 {
+    // An application bundle is a folder to the file system but a program to the user.
+    if (path.endsWith(u".app"_s) && QFileInfo(path).isDir())
+        return {u"application-x-executable"_s, u"applications-other"_s};
     const QMimeDatabase types;
     QMimeType type = types.mimeTypeForFile(path);
     // An empty file reads as "zero size" whatever its name; a freshly started download

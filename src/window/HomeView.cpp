@@ -8,19 +8,21 @@
 #include "core/Text.h"
 #include "look/PillButton.h"
 #include "look/PrimaryButton.h"
+#include "look/RoundedBox.h"
 #include "look/SecondaryLabel.h"
 #include "look/SeeThroughScroll.h"
 #include "look/SkinArt.h"
 #include "look/Theme.h"
 #include "model/Model.h"
 #include "update/RemoteVersion.h"
+#include "update/Updater.h"
+#include "update/views/UpdateBanner.h"
 #include "window/BouncingSymbol.h"
 #include "window/CategoryRow.h"
 #include "window/HomeParts.h"
 #include "window/LiveRow.h"
 #include "window/MiddleElidedLabel.h"
 #include "window/ResultChip.h"
-#include "window/RoundedBox.h"
 #include "window/SpaceDial.h"
 
 #include <QGraphicsOpacityEffect>
@@ -173,12 +175,7 @@ QWidget *HomeView::buildIdle()
     stack->addWidget(restartLine(screen));
     stack->addWidget(resultSlot(screen));
 
-    // The update banner goes here; until it exists this holder stays empty and takes no room.
-    auto *updateBannerSlot = new QWidget(screen);
-    updateBannerSlot->setObjectName(u"updateBannerSlot"_s);
-    column(updateBannerSlot, 0);
-    updateBannerSlot->hide();
-    stack->addWidget(updateBannerSlot);
+    stack->addWidget(new UpdateBanner(Updater::shared(), screen));
 
     stack->addWidget(versionCaption(screen), 0, Qt::AlignHCenter);
     return screen;

@@ -3,15 +3,19 @@
 
 #include "core/Text.h"
 #include "look/SectionTitle.h"
+#include "look/SeeThroughScroll.h"
 #include "look/SkinBackground.h"
 #include "model/Model.h"
+#include "shell/SettingsView.h"
 #include "space/views/SpacePane.h"
+#include "update/Updater.h"
 #include "window/CategoryPage.h"
 #include "window/HomeView.h"
 #include "window/Sidebar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +53,23 @@ QWidget *placeholderPage(Pane pane)
     return page;
 }
 
+// Settings scroll as a whole; the form keeps its own width at the left.
+QWidget *settingsPage()
+{
+    auto *page = new QScrollArea;
+    page->setObjectName(u"settingsPage"_s);
+    page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(24, 24, 24, 24);
+    row->setAlignment(Qt::AlignTop);
+    row->addWidget(new SettingsView(Updater::shared()), 1000, Qt::AlignTop);
+    row->addStretch(1);
+    setSeeThroughContent(page, content);
+    return page;
+}
+
 } // namespace
 
 QWidget *MainView::buildPage(Pane pane)
@@ -62,8 +83,8 @@ QWidget *MainView::buildPage(Pane pane)
     case Pane::large:
     case Pane::apps:
     case Pane::appdata: return new CategoryPage(m_model, pane);
-    case Pane::history:
-    case Pane::settings: break;
+    case Pane::settings: return settingsPage();
+    case Pane::history: break;
     }
     return placeholderPage(pane);
 }

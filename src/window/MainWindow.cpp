@@ -65,8 +65,14 @@ MainWindow::MainWindow(Model &model, QWidget *parent) : QMainWindow(parent), m_m
 void MainWindow::rebuild()
 {
     buildToolbar();
+    // The old view goes with its texts and skin, but only once the event that asked for the
+    // rebuild is over: that event may come from one of its own controls (the language picker).
+    if (QWidget *old = takeCentralWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_view = new MainView(m_model, this);
-    setCentralWidget(m_view); // the old view goes with its texts and skin
+    setCentralWidget(m_view);
 }
 
 void MainWindow::buildToolbar()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/RoundedBox.h"
+#include "look/RoundedBox.h"
 
 #include "look/Theme.h"
 
@@ -22,14 +22,14 @@ void RoundedBox::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(rect().toRectF().adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
 }
 
-RowDivider::RowDivider(QWidget *parent) : QWidget(parent)
+RowDivider::RowDivider(QWidget *parent, int indent) : QWidget(parent), m_indent(indent)
 {
     setFixedHeight(1);
 }
 
 void RowDivider::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(QRect(52, 0, width() - 52, 1), withOpacity(primaryText(), 0.1));
+    QPainter(this).fillRect(QRect(m_indent, 0, width() - m_indent, 1), withOpacity(primaryText(), 0.1));
 }
 
 } // namespace kavo

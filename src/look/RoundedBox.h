@@ -21,13 +21,17 @@ private:
     std::function<QColor()> m_fill;
 };
 
-// The hairline between the rows of a rounded box, starting under the rows' titles.
+// The hairline between the rows of a rounded box, starting `indent` from the left: under
+// the rows' titles, past their icons.
 class RowDivider : public QWidget {
 public:
-    explicit RowDivider(QWidget *parent);
+    explicit RowDivider(QWidget *parent, int indent = 52);
 
 protected:
     void paintEvent(QPaintEvent *) override;
+
+private:
+    int m_indent;
 };
 
 } // namespace kavo

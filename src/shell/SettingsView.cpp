@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/SettingsView.h"
+
+#include "core/Prefs.h"
+#include "core/Text.h"
+#include "engine/platform/Platform.h"
+#include "look/FormSection.h"
+#include "look/SecondaryLabel.h"
+#include "look/SkinPicker.h"
+#include "look/Theme.h"
+#include "look/Toggle.h"
+#include "update/views/UpdateSettings.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+namespace {
+
+constexpr int formWidth = 560;
+
+struct Choice {
+    QString shown;
+    QString stored;
+};
+
+// A picker over `choices` showing the stored `current`; choosing writes the new value to
+// `key` and hands it to `chosen`. A stored value it does not know shows no choice.
+QComboBox *picker(const QList<Choice> &choices, const char *key, const QString &current,
+                  std::function<void(const QString &)> chosen = {})
+{
+    auto *box = new QComboBox;
+    for (const Choice &choice : choices)
+        box->addItem(choice.shown, choice.stored);
+    box->setCurrentIndex(box->findData(current));
+    QObject::connect(box, &QComboBox::activated, box, [box, key, chosen](int index) {
+        const QString value = box->itemData(index).toString();
+        if (value == Prefs::text(key))
+            return;
+        Prefs::set(key, value);
+        if (chosen)
+            chosen(value);
+    });
+    return box;
+}
+
+} // namespace
+
+SettingsView::SettingsView(Updater &updater, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"settingsView"_s);
+    setMaximumWidth(formWidth);
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(20);
+    stack->addWidget(generalSection());
+    stack->addWidget(startupSection());
+    stack->addWidget(new UpdateSettings(updater, this));
+}
+
+QWidget *SettingsView::generalSection()
+{
+    auto *section = new FormSection({}, this);
+    section->addRow(u"Language / Bahasa"_s, languagePicker());
+    section->addRow(u"Mode"_s, appearancePicker());
+    auto *skins = new SkinPicker;
+    skins->setObjectName(u"skinPicker"_s);
+    section->addRow(kavo::tr(u"Tampilan warna"_s, u"Skin"_s), skins);
+    return section;
+}
+
+QComboBox *SettingsView::languagePicker()
+{
+    // Choosing a language rebuilds the window, this pane included, in that language.
+    QComboBox *box = picker({{u"English"_s, u"en"_s}, {u"Bahasa Indonesia"_s, u"id"_s}}, Prefs::language,
+                            Prefs::text(Prefs::language, u"en"_s));
+    box->setObjectName(u"languagePicker"_s);
+    return box;
+}
+
+QComboBox *SettingsView::appearancePicker()
+{
+    QComboBox *box = picker({{kavo::tr(u"Ikuti sistem"_s, u"Match system"_s), u"sistem"_s},
+                             {kavo::tr(u"Terang"_s, u"Light"_s), u"terang"_s},
+                             {kavo::tr(u"Gelap"_s, u"Dark"_s), u"gelap"_s}},
+                            Prefs::appearance, Prefs::text(Prefs::appearance, u"sistem"_s),
+                            [](const QString &value) { applyAppearance(value); });
+    box->setObjectName(u"appearancePicker"_s);
+    return box;
+}
+
+QWidget *SettingsView::startupSection()
+{
+    auto *section = new FormSection({}, this);
+    m_login = new Toggle;
+    m_login->setObjectName(u"loginToggle"_s);
+    m_login->setChecked(Platform::current().loginItemEnabled());
+    connect(m_login, &Toggle::toggled, this, &SettingsView::setLogin);
+    section->addRow(kavo::tr(u"Buka saat Mac menyala"_s, u"Open at login"_s), m_login);
+
+    auto *tray = new Toggle;
+    tray->setObjectName(u"menuBarToggle"_s);
+    tray->setChecked(Prefs::flag(Prefs::showMenuBar, true));
+    connect(tray, &Toggle::toggled, this, [](bool on) { Prefs::set(Prefs::showMenuBar, on); });
+    section->addRow(kavo::tr(u"Tampilkan di menu bar"_s, u"Show in menu bar"_s), tray);
+
+    auto *notes = new QWidget;
+    auto *lines = new QVBoxLayout(notes);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    m_loginError = new QLabel(notes);
+    m_loginError->setObjectName(u"loginError"_s);
+    m_loginError->setFont(textStyle(TextStyle::caption));
+    m_loginError->setWordWrap(true);
+    m_loginError->hide();
+    lines->addWidget(m_loginError);
+    auto *hint = new SecondaryLabel(
+        kavo::tr(u"Kalau keduanya aktif, Kavo berjalan diam-diam di menu bar setiap Mac menyala."_s,
+                 u"With both on, Kavo runs quietly in the menu bar every time your Mac starts."_s),
+        notes);
+    hint->setObjectName(u"settingsHint"_s);
+    hint->setFont(textStyle(TextStyle::caption));
+    hint->setWordWrap(true);
+    lines->addWidget(hint);
+    section->addFullRow(notes);
+    return section;
+}
+
+void SettingsView::setLogin(bool on)
+{
+    const Status status = Platform::current().setLoginItemEnabled(on);
+    if (status.ok) {
+        m_loginError->hide();
+        return;
+    }
+    m_loginError->setText(kavo::tr(u"Gagal mengubah login item: %1"_s.arg(status.error),
+                                   u"Could not change the login item: %1"_s.arg(status.error)));
+    QPalette palette = m_loginError->palette();
+    palette.setColor(QPalette::WindowText, systemRed());
+    m_loginError->setPalette(palette);
+    m_loginError->show();
+    // Back to what the desktop really has, without asking it again: a second request
+    // that succeeded would wipe the reason the user has not read yet.
+    const QSignalBlocker quiet(m_login);
+    m_login->setChecked(Platform::current().loginItemEnabled());
+}
+
+} // namespace kavo

@@ -9,11 +9,15 @@
 #include "look/Skin.h"
 #include "look/Theme.h"
 #include "model/Model.h"
+#include "update/Updater.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -40,6 +44,37 @@ void save(QWidget &window, const QString &path)
     QTest::qWait(400); // let entrance animations settle
     if (!window.grab().save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+// Answers every request on the loopback interface with a feed that announces Kavo 2.0, so
+// the Home banner and the Updates section show a newer release.
+void announceNewerRelease(QTcpServer &server)
+{
+    const QByteArray body = R"({"version":"2.0","intel":"https://dl.kavo.example/Kavo-2.0.AppImage",)"
+                            R"("appleSilicon":"https://dl.kavo.example/Kavo-2.0-arm64.AppImage",)"
+                            R"("notes":"Faster scans of large home folders, and a tidier space map."})";
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, body] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, body] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                              + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        }
+    });
+    if (!server.listen(QHostAddress::LocalHost))
+        return;
+    Prefs::set(Prefs::updateFeed, u"http://127.0.0.1:%1/version.json"_s.arg(server.serverPort()));
+    Updater &updater = Updater::shared();
+    QEventLoop wait;
+    QObject::connect(&updater, &Updater::checkingChanged, &wait, [&wait, &updater] {
+        if (!updater.checking())
+            wait.quit();
+    });
+    updater.check(true);
+    if (updater.checking())
+        wait.exec();
 }
 
 } // namespace
@@ -74,12 +109,30 @@ int main(int argc, char *argv[])
             model.setPane(pane);
             save(window, u"%1/%2-%3.png"_s.arg(out, QLatin1StringView(name), QLatin1StringView(appearance)));
         }
+        // Home after a scan, with the demonstration figures as its findings.
+        model.setPane(Pane::home);
+        model.setPhase(Phase::results);
+        save(window, u"%1/results-%2.png"_s.arg(out, QLatin1StringView(appearance)));
+        model.setPhase(Phase::idle);
     }
     model.setPane(Pane::home);
     for (const Skin skin : allSkins()) {
         Prefs::set(Prefs::skin, rawValue(skin));
         window.rebuild();
         save(window, u"%1/skin-%2.png"_s.arg(out, rawValue(skin)));
+    }
+    Prefs::set(Prefs::skin, u"sage"_s);
+
+    QTcpServer feed;
+    announceNewerRelease(feed);
+    for (const char *appearance : {"terang", "gelap"}) {
+        Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
+        applyAppearance(QString::fromLatin1(appearance));
+        window.rebuild();
+        for (const auto &[pane, name] : {std::pair{Pane::home, "banner"}, std::pair{Pane::settings, "settings-update"}}) {
+            model.setPane(pane);
+            save(window, u"%1/%2-%3.png"_s.arg(out, QLatin1StringView(name), QLatin1StringView(appearance)));
+        }
     }
     return 0;
 }

@@ -3,7 +3,6 @@
 
 #include "core/Prefs.h"
 #include "core/Text.h"
-#include "look/PillButton.h"
 #include "look/PrimaryButton.h"
 #include "look/SecondaryLabel.h"
 #include "look/Spinner.h"
@@ -13,6 +12,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -53,7 +53,7 @@ QWidget *UpdateSettings::checkRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_checkNow = new PillButton(kavo::tr(u"Cek sekarang"_s, u"Check now"_s), row);
+    m_checkNow = new QPushButton(kavo::tr(u"Cek sekarang"_s, u"Check now"_s), row);
     m_checkNow->setObjectName(u"checkNowButton"_s);
     connect(m_checkNow, &QPushButton::clicked, this, [this] { m_updater.check(false); });
     layout->addWidget(m_checkNow);
@@ -62,8 +62,8 @@ QWidget *UpdateSettings::checkRow()
     layout->addWidget(m_spinner);
     m_status = new SecondaryLabel({}, row);
     m_status->setObjectName(u"updateStatus"_s);
-    m_status->setWordWrap(true);
-    layout->addWidget(m_status, 1);
+    layout->addWidget(m_status);
+    layout->addStretch(1);
     m_download = new PrimaryButton({}, {}, row);
     m_download->setObjectName(u"downloadButton"_s);
     connect(m_download, &QPushButton::clicked, &m_updater, &Updater::download);

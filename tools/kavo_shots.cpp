@@ -5,6 +5,7 @@
 // world (preferences and home folder in a temporary folder), so it changes nothing of yours;
 // run it with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "core/Prefs.h"
+#include "core/SpaceItem.h"
 #include "engine/platform/fake/FakePlatform.h"
 #include "look/Skin.h"
 #include "look/Theme.h"
@@ -77,6 +78,28 @@ void announceNewerRelease(QTcpServer &server)
         wait.exec();
 }
 
+// Demonstration mode never runs the space scan; the map and the leftovers are shown with
+// what a scan of a typical home finds.
+void fillSpace(Model &model, const QString &home)
+{
+    const QList<SpaceItem> leftovers{
+        {home + u"/Library/Application Support/com.example.OldEditor"_s, 2'400'000'000, u"OldEditor"_s,
+         u"~/Library/Application Support"_s},
+        {home + u"/.cache/old-tool"_s, 610'000'000, u".cache/old-tool"_s, u"~"_s}};
+    QList<SpaceItem> space{{home + u"/Projects"_s, 48'200'000'000, u"Projects"_s, u"~"_s},
+                           {home + u"/Videos"_s, 21'700'000'000, u"Videos"_s, u"~"_s},
+                           {home + u"/.local"_s, 9'300'000'000, u".local"_s, u"~"_s},
+                           {home + u"/Pictures"_s, 6'100'000'000, u"Pictures"_s, u"~"_s},
+                           {home + u"/Downloads"_s, 3'900'000'000, u"Downloads"_s, u"~"_s}};
+    space += leftovers;
+    for (const SpaceItem &item : space) // so that each row shows a folder's icon
+        QDir().mkpath(item.url);
+    std::sort(space.begin(), space.end(), [](const SpaceItem &a, const SpaceItem &b) { return a.size > b.size; });
+    model.setSpace(space);
+    model.setLeftovers(leftovers);
+    model.setSpaceScannedAt(QDateTime::currentDateTime());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -98,6 +121,7 @@ int main(int argc, char *argv[])
     Prefs::set(Prefs::autoUpdateCheck, false);
 
     Model model(std::make_unique<DecliningPrompt>());
+    fillSpace(model, Platform::current().homeDir());
     MainWindow window(model);
     window.resize(1100, 720);
     window.show();

@@ -95,7 +95,7 @@ MainView::MainView(Model &model, QWidget *parent) : QWidget(parent), m_model(mod
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_sidebar = new Sidebar(model, this);
-    m_sidebar->setFixedWidth(200);
+    m_sidebar->setFixedWidth(220);
     layout->addWidget(m_sidebar);
 
     auto *background = new SkinBackground(this);

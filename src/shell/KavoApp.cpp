@@ -8,6 +8,7 @@
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "model/Model.h"
+#include "shell/AccessSheet.h"
 #include "shell/DialogPrompt.h"
 #include "shell/MenuBarPanel.h"
 #include "window/MainWindow.h"
@@ -59,10 +60,21 @@ void KavoApp::openMainWindow()
         m_window = new MainWindow(*m_model);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_window, &MainWindow::settingsRequested, this, &KavoApp::showSettings);
+        // Once the window is on screen, so the sheet has somewhere to sit.
+        QMetaObject::invokeMethod(this, &KavoApp::offerAccess, Qt::QueuedConnection);
     }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void KavoApp::offerAccess()
+{
+    if (!m_window || !AccessSheet::shouldOffer())
+        return;
+    auto *sheet = new AccessSheet(*m_model, m_window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->show();
 }
 
 void KavoApp::showSettings()

@@ -14,7 +14,8 @@ class MainWindow;
 class Model;
 
 // The application: the one Model, the main window (at most one), the tray icon and its
-// panel, the first-launch login item, the appearance, and when to quit.
+// panel, the first-launch login item, the appearance, the one-time offer of Full Disk
+// Access, and when to quit.
 class KavoApp : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     static void setUpLoginItemOnce();
 
 private:
+    // Shows the Full Disk Access sheet over the main window when it is wanted.
+    void offerAccess();
     void setUpTray();
     void updateTrayIcon();
     void toggleTrayPanel();

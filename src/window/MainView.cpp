@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MainView.h"
 
-#include "core/Text.h"
-#include "look/SectionTitle.h"
 #include "look/SeeThroughScroll.h"
 #include "look/SkinBackground.h"
 #include "model/Model.h"
+#include "shell/LogPane.h"
 #include "shell/SettingsView.h"
 #include "space/views/SpacePane.h"
 #include "update/Updater.h"
@@ -14,7 +13,6 @@
 #include "window/Sidebar.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -24,34 +22,6 @@ using namespace Qt::StringLiterals;
 namespace kavo {
 
 namespace {
-
-QString titleOf(Pane pane)
-{
-    switch (pane) {
-    case Pane::home: return kavo::tr(u"Beranda"_s, u"Home"_s);
-    case Pane::cache: return u"Cache"_s;
-    case Pane::leftovers: return kavo::tr(u"Sisa aplikasi"_s, u"App leftovers"_s);
-    case Pane::trash: return u"Trash"_s;
-    case Pane::large: return kavo::tr(u"File besar"_s, u"Large files"_s);
-    case Pane::apps: return kavo::tr(u"Aplikasi"_s, u"Applications"_s);
-    case Pane::appdata: return kavo::tr(u"Data aplikasi"_s, u"App data"_s);
-    case Pane::map: return kavo::tr(u"Peta ruang"_s, u"Space map"_s);
-    case Pane::history: return kavo::tr(u"Riwayat"_s, u"History"_s);
-    case Pane::settings: return kavo::tr(u"Pengaturan"_s, u"Settings"_s);
-    }
-    return {};
-}
-
-// Stands in for a page whose views are still to come: the pane's title, at the top left.
-QWidget *placeholderPage(Pane pane)
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(28, 24, 28, 24);
-    layout->addWidget(new SectionTitle(titleOf(pane)));
-    layout->addStretch();
-    return page;
-}
 
 // Settings scroll as a whole; the form keeps its own width at the left.
 QWidget *settingsPage()
@@ -84,9 +54,9 @@ QWidget *MainView::buildPage(Pane pane)
     case Pane::apps:
     case Pane::appdata: return new CategoryPage(m_model, pane);
     case Pane::settings: return settingsPage();
-    case Pane::history: break;
+    case Pane::history: return new LogPane;
     }
-    return placeholderPage(pane);
+    return nullptr;
 }
 
 MainView::MainView(Model &model, QWidget *parent) : QWidget(parent), m_model(model)

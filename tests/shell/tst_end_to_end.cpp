@@ -45,6 +45,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace kavo;
@@ -236,19 +237,22 @@ void EndToEndTest::buildHome()
 {
     test::writeFileOfSize(inHome(u"Library/Caches/Homebrew/downloads/bottle.tar.gz"_s), 2'000'000);
     test::writeFileOfSize(inHome(u".npm/_cacache/content-v2/sha512/blob"_s), 1'000'000);
-    m_cacheBytes = Engine::size(inHome(u"Library/Caches/Homebrew"_s)) + Engine::size(inHome(u".npm/_cacache"_s));
 
     m_leftover = inHome(u"Library/Application Support/com.example.Gone"_s);
     test::allocateFile(m_leftover + u"/library.db"_s, 120'000'000);
     test::setModified(m_leftover, QDateTime::currentDateTime().addDays(-40));
-    m_leftoverBytes = Engine::size(m_leftover);
 
     m_download = inHome(u"Downloads/movie.mkv"_s);
     test::allocateFile(m_download, 3'000'000);
     test::allocateFile(inHome(u"Downloads/notes.txt"_s), 100'000);
-    m_downloadBytes = Engine::size(m_download);
 
     test::writeFile(inHome(u"Documents/report.txt"_s), "keep me");
+    // Written data may still gain blocks (the file system's own bookkeeping) once it reaches
+    // the disk; after this the sizes measured here are the ones the clean will find.
+    ::sync();
+    m_cacheBytes = Engine::size(inHome(u"Library/Caches/Homebrew"_s)) + Engine::size(inHome(u".npm/_cacache"_s));
+    m_leftoverBytes = Engine::size(m_leftover);
+    m_downloadBytes = Engine::size(m_download);
 }
 
 MainView *EndToEndTest::mainView() const

@@ -58,6 +58,9 @@ public:
     // Records what would have been opened, opens nothing.
     bool open(const QUrl &url) override;
     QList<QUrl> openedUrls() const { return m_openedUrls; }
+    // Counts the requests to open the desktop's settings; no settings program starts.
+    void openAccessSettings() override { ++m_accessSettingsOpened; }
+    int accessSettingsOpened() const { return m_accessSettingsOpened; }
 
 protected:
     QString configHome() const override;
@@ -75,6 +78,7 @@ private:
     QHash<QString, QString> m_deleteFailures;
     QHash<QString, ProcessResult> m_programResults;
     QList<QUrl> m_openedUrls;
+    int m_accessSettingsOpened = 0;
 };
 
 } // namespace kavo

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstring>
+#include <dirent.h>
+#include <utility>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -293,10 +295,47 @@ QString LinuxPlatform::systemName() const
 bool LinuxPlatform::hasFullDiskAccess() const
 {
     // Linux has no such permission: what matters is that the home folder can be listed.
-    return QDir(homeDir()).isReadable();
+    // Permission bits are not the whole story (a sandbox or an AppArmor profile can refuse
+    // what the mode allows), so the folder is really opened and read.
+    DIR *home = ::opendir(QFile::encodeName(homeDir()).constData());
+    if (!home)
+        return false;
+    const bool listed = ::readdir(home) != nullptr; // "." at least, unless reading fails
+    ::closedir(home);
+    return listed;
 }
 
-void LinuxPlatform::openAccessSettings() {}
+void LinuxPlatform::openAccessSettings()
+{
+    // There is no privacy page to open; the desktop's own settings program is the nearest
+    // thing. The one of the running desktop comes first, as several may be installed.
+    static constexpr std::pair<const char *, const char *> settingsPrograms[] = {
+        {"GNOME", "gnome-control-center"},
+        {"KDE", "systemsettings"},
+        {"XFCE", "xfce4-settings-manager"},
+        {"X-Cinnamon", "cinnamon-settings"},
+        {"MATE", "mate-control-center"},
+        {"LXQt", "lxqt-config"},
+        {"Budgie", "budgie-control-center"},
+    };
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts);
+    QStringList candidates;
+    for (const auto &[desktop, program] : settingsPrograms) {
+        const QString name = QString::fromLatin1(program);
+        if (desktops.contains(QLatin1StringView(desktop), Qt::CaseInsensitive))
+            candidates.prepend(name);
+        else
+            candidates.append(name);
+    }
+    // Only /usr/bin is searched: PATH is not ours to trust for a program started on a click.
+    for (const QString &name : std::as_const(candidates)) {
+        const QString program = QStandardPaths::findExecutable(name, {u"/usr/bin"_s});
+        if (!program.isEmpty()) {
+            QProcess::startDetached(program, {});
+            return;
+        }
+    }
+}
 
 ColorScheme LinuxPlatform::colorScheme() const
 {

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+namespace kavo {
+
+class Model;
+
+// The one-time guide to the system's Full Disk Access permission: why Kavo wants it, three
+// steps to grant it, "Not now" and "Open Settings". It sits window-modal over the main
+// window and closes by itself once the permission has arrived, which it checks each time
+// Kavo becomes the active application again (the user comes back from the settings).
+//
+// However the sheet goes away ("Not now", Escape, the window's close button, the
+// permission arriving), "accessAsked" is stored, so it is offered only once.
+class AccessSheet : public QDialog {
+    Q_OBJECT
+public:
+    explicit AccessSheet(Model &model, QWidget *parent = nullptr);
+
+    // Whether to offer the sheet: never dismissed before, the permission missing, and not
+    // a demonstration.
+    static bool shouldOffer();
+
+    void done(int result) override;
+
+public slots:
+    // When the permission is there now, closes the sheet and has the Model measure
+    // everything again; otherwise leaves it open. Does nothing while the sheet is hidden.
+    void checkAccess();
+
+private:
+    void applicationStateChanged(Qt::ApplicationState state);
+    QWidget *steps();
+    QWidget *buttons();
+
+    Model &m_model;
+};
+
+} // namespace kavo

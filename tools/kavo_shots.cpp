@@ -6,16 +6,20 @@
 // run it with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "core/Prefs.h"
 #include "core/SpaceItem.h"
+#include "engine/Engine.h"
 #include "engine/platform/fake/FakePlatform.h"
 #include "look/Skin.h"
 #include "look/Theme.h"
 #include "model/Model.h"
+#include "shell/AccessSheet.h"
 #include "update/Updater.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QPainter>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -100,6 +104,41 @@ void fillSpace(Model &model, const QString &home)
     model.setSpaceScannedAt(QDateTime::currentDateTime());
 }
 
+// A cleanup log of `count` lines like the ones Kavo writes, a clean every few hours.
+void writeSampleLog(int count)
+{
+    const QStringList messages{u"cepat: dibebaskan 1.3 GB"_s,
+                               u"sisa aplikasi: trash /home/ana/Library/Application Support/com.example.OldEditor"_s,
+                               u"clean: trash /home/ana/Downloads/Meeting recording.mp4"_s,
+                               u"clean: dibebaskan 11.89 GB, ke Trash 2.78 GB"_s,
+                               u"lanjutan: kosongkan trash"_s,
+                               u"saran restart: swap 4.83 GB"_s};
+    QFile log(Engine::logPath());
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QDateTime when = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600 * qint64(count));
+    for (int i = 0; i < count; ++i, when = when.addSecs(3 * 3600))
+        log.write((when.toString(Qt::ISODate) + u' ' + messages[i % messages.size()] + u'\n').toUtf8());
+}
+
+// The window as it is, dimmed, with the access sheet over its upper middle: a sheet is a
+// window of its own, which a grab of the main window does not include.
+void saveWithAccessSheet(QWidget &window, Model &model, const QString &path)
+{
+    AccessSheet sheet(model, &window);
+    sheet.show();
+    QTest::qWait(400);
+    QPixmap shot = window.grab();
+    QPainter painter(&shot);
+    painter.fillRect(shot.rect(), QColor(0, 0, 0, 70));
+    const QPixmap card = sheet.grab();
+    painter.drawPixmap((shot.width() - card.width()) / 2, 48, card);
+    painter.end();
+    sheet.hide();
+    if (!shot.save(path))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -133,6 +172,12 @@ int main(int argc, char *argv[])
             model.setPane(pane);
             save(window, u"%1/%2-%3.png"_s.arg(out, QLatin1StringView(name), QLatin1StringView(appearance)));
         }
+        writeSampleLog(250);
+        model.setPane(Pane::history);
+        save(window, u"%1/history-log-%2.png"_s.arg(out, QLatin1StringView(appearance)));
+        QFile::remove(Engine::logPath());
+        model.setPane(Pane::home);
+        saveWithAccessSheet(window, model, u"%1/access-%2.png"_s.arg(out, QLatin1StringView(appearance)));
         // Home after a scan, with the demonstration figures as its findings.
         model.setPane(Pane::home);
         model.setPhase(Phase::results);

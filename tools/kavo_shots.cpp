@@ -132,7 +132,10 @@ void saveWithAccessSheet(QWidget &window, Model &model, const QString &path)
     QPainter painter(&shot);
     painter.fillRect(shot.rect(), QColor(0, 0, 0, 70));
     const QPixmap card = sheet.grab();
-    painter.drawPixmap((shot.width() - card.width()) / 2, 48, card);
+    const QRect frame((shot.width() - card.width()) / 2, 48, card.width(), card.height());
+    painter.drawPixmap(frame.topLeft(), card);
+    painter.setPen(withOpacity(primaryText(), 0.18)); // the edge a window manager would draw
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
     painter.end();
     sheet.hide();
     if (!shot.save(path))

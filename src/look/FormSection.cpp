@@ -2,6 +2,7 @@
 #include "look/FormSection.h"
 
 #include "look/RoundedBox.h"
+#include "look/SectionTitle.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -23,9 +24,8 @@ FormSection::FormSection(const QString &title, QWidget *parent) : QWidget(parent
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(6);
     if (!title.isEmpty()) {
-        auto *heading = new QLabel(title, this);
-        heading->setFont(textStyle(TextStyle::headline));
-        heading->setContentsMargins(rowPadding, 0, 0, 0);
+        auto *heading = new SectionTitle(title, this);
+        heading->setContentsMargins(rowPadding, heading->contentsMargins().top(), 0, 0);
         stack->addWidget(heading);
     }
     m_box = new RoundedBox(10, this);

@@ -23,6 +23,7 @@ namespace kavo {
 namespace {
 
 constexpr int formWidth = 560;
+constexpr int pickerWidth = 190; // both pickers alike, whatever their texts
 
 struct Choice {
     QString shown;
@@ -35,6 +36,7 @@ QComboBox *picker(const QList<Choice> &choices, const char *key, const QString &
                   std::function<void(const QString &)> chosen = {})
 {
     auto *box = new QComboBox;
+    box->setMinimumWidth(pickerWidth);
     for (const Choice &choice : choices)
         box->addItem(choice.shown, choice.stored);
     box->setCurrentIndex(box->findData(current));

@@ -138,26 +138,32 @@ void SettingsTest::lightModeReachesEveryWindow()
 
 void SettingsTest::loginToggle_data()
 {
+    QTest::addColumn<bool>("registered"); // the login item exists when Settings open
     QTest::addColumn<bool>("refused");
-    QTest::newRow("accepted") << false;
-    QTest::newRow("refused") << true;
+    QTest::newRow("switched on") << false << false;
+    QTest::newRow("switched off") << true << false;
+    QTest::newRow("switching on refused") << false << true;
 }
 
 void SettingsTest::loginToggle()
 {
+    QFETCH(bool, registered);
     QFETCH(bool, refused);
+    if (registered)
+        QVERIFY(Platform::current().setLoginItemEnabled(true).ok);
     if (refused) // the autostart folder cannot be made: a file has its name
         test::writeFile(m_home->path(u".config/autostart"_s), "in the way");
     SettingsView settings(Updater::shared());
     settings.show();
     auto *toggle = settings.findChild<Toggle *>(u"loginToggle"_s);
     auto *error = settings.findChild<QLabel *>(u"loginError"_s);
-    QVERIFY(!toggle->isChecked());
+    QCOMPARE(toggle->isChecked(), registered);
     QVERIFY(!error->isVisible());
 
     QTest::mouseClick(toggle, Qt::LeftButton);
-    QCOMPARE(Platform::current().loginItemEnabled(), !refused);
-    QCOMPARE(toggle->isChecked(), !refused);
+    const bool wanted = !registered;
+    QCOMPARE(Platform::current().loginItemEnabled(), refused ? registered : wanted);
+    QCOMPARE(toggle->isChecked(), Platform::current().loginItemEnabled());
     QCOMPARE(error->isVisible(), refused);
     if (refused) {
         QVERIFY2(error->text().startsWith(u"Could not change the login item: "_s), qPrintable(error->text()));

@@ -15,13 +15,12 @@ namespace {
 constexpr int paddingX = 22;
 constexpr int paddingY = 10;
 constexpr int spacing = 8;
-constexpr int rollMs = 320;
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString &title, const QString &symbol, QWidget *parent)
     : QPushButton(title, parent)
     , m_symbol(symbol)
-    , m_shownTitle(title)
+    , m_title(this)
 {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
@@ -35,11 +34,6 @@ PrimaryButton::PrimaryButton(const QString &title, const QString &symbol, QWidge
         m_spinnerStep = (m_spinnerStep + 1) % Spinner::steps;
         update();
     });
-    m_roll.setStartValue(0.0);
-    m_roll.setEndValue(1.0);
-    m_roll.setDuration(rollMs);
-    m_roll.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_roll, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
 void PrimaryButton::setSymbol(const QString &symbol)
@@ -130,56 +124,24 @@ void PrimaryButton::hideEvent(QHideEvent *event)
     updateSpinning();
 }
 
-// QPushButton announces no title change, so the roll starts when a new title is first
-// painted; a hidden button simply shows the new title next time.
-void PrimaryButton::noticeTitleChange()
-{
-    if (text() == m_shownTitle)
-        return;
-    m_previousTitle = m_shownTitle;
-    m_shownTitle = text();
-    if (reducedMotion() || m_previousTitle.isEmpty())
-        return;
-    m_roll.stop();
-    m_roll.start();
-}
-
-// Only what changed rolls: "Clean 1.2 GB" to "Clean 1.8 GB" keeps "Clean 1." still, as
-// an odometer would.
+// The title rolls only where it can be seen: the texts fade before they reach the capsule's
+// edge, and the clip keeps the first and last frames from spilling over it.
 void PrimaryButton::paintTitle(QPainter &painter, const QRectF &area, const QColor &colour)
 {
-    const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    if (m_roll.state() != QAbstractAnimation::Running) {
-        painter.setPen(colour);
-        painter.drawText(area, align, m_shownTitle);
-        return;
-    }
-    qsizetype same = 0;
-    while (same < m_shownTitle.size() && same < m_previousTitle.size() && m_shownTitle[same] == m_previousTitle[same])
-        ++same;
-    const QString still = m_shownTitle.left(same);
-    const QRectF rolling = area.adjusted(QFontMetricsF(font()).horizontalAdvance(still), 0, 0, 0);
-    const qreal progress = m_roll.currentValue().toReal();
-    const qreal travel = area.height() * 0.7;
+    // QPushButton announces no title change, so the roll starts when a new title is first
+    // painted; a hidden button simply shows the new title next time.
+    m_title.notice(text());
     painter.save();
-    // The texts fade before they reach the capsule's edge; the clip only keeps the first
-    // and last frames from spilling over it.
     QPainterPath capsule;
     const QRectF all(rect());
     capsule.addRoundedRect(all, all.height() / 2, all.height() / 2);
     painter.setClipPath(capsule);
-    painter.setPen(colour);
-    painter.drawText(area, align, still);
-    painter.setPen(withOpacity(colour, 1 - progress));
-    painter.drawText(rolling.translated(0, -travel * progress), align, m_previousTitle.mid(same));
-    painter.setPen(withOpacity(colour, progress));
-    painter.drawText(rolling.translated(0, travel * (1 - progress)), align, m_shownTitle.mid(same));
+    m_title.paint(painter, area, Qt::AlignLeft | Qt::AlignVCenter, colour);
     painter.restore();
 }
 
 void PrimaryButton::paintEvent(QPaintEvent *)
 {
-    noticeTitleChange();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF all = QRectF(rect());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "look/RollingText.h"
+
 #include <QPushButton>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -41,7 +43,6 @@ private:
     QColor fillColour() const;
     QColor labelColour() const;
     QRectF contentRect() const;
-    void noticeTitleChange();
     void paintTitle(QPainter &painter, const QRectF &area, const QColor &colour);
     void updateSpinning();
 
@@ -49,9 +50,7 @@ private:
     bool m_busy = false;
     QTimer m_spinnerTicker;
     int m_spinnerStep = 0;
-    QString m_shownTitle;
-    QString m_previousTitle;
-    QVariantAnimation m_roll;
+    RollingText m_title;
     bool m_focusRing = false;
 };
 

@@ -8,16 +8,19 @@ namespace kavo {
 SecondaryLabel::SecondaryLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
-    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &SecondaryLabel::recolour);
-    recolour();
+    keepSecondaryColour(this);
 }
 
-void SecondaryLabel::recolour()
+void keepSecondaryColour(QLabel *label)
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, secondaryText());
-    colours.setColor(QPalette::Text, secondaryText());
-    setPalette(colours);
+    const auto recolour = [label] {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, secondaryText());
+        colours.setColor(QPalette::Text, secondaryText());
+        label->setPalette(colours);
+    };
+    QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, label, recolour);
+    recolour();
 }
 
 } // namespace kavo

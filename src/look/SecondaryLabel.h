@@ -11,9 +11,9 @@ class SecondaryLabel : public QLabel {
     Q_OBJECT
 public:
     explicit SecondaryLabel(const QString &text = {}, QWidget *parent = nullptr);
-
-private:
-    void recolour();
 };
+
+// Gives any label the secondary text colour and keeps it right across appearance changes.
+void keepSecondaryColour(QLabel *label);
 
 } // namespace kavo

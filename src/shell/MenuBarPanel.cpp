@@ -8,6 +8,7 @@
 #include "look/PillButton.h"
 #include "look/PrimaryButton.h"
 #include "look/Ring.h"
+#include "look/RollingLabel.h"
 #include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
@@ -105,7 +106,7 @@ QLayout *MenuBarPanel::diskRow()
 
     auto *figures = new QVBoxLayout;
     figures->setSpacing(0);
-    m_free = new QLabel(this);
+    m_free = new RollingLabel(this);
     m_free->setFont(figureFont());
     figures->addWidget(m_free);
     m_freeOf = new SecondaryLabel({}, this);

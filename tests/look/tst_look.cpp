@@ -10,6 +10,7 @@
 #include "look/PrimaryButton.h"
 #include "look/Ring.h"
 #include "look/RiskBadge.h"
+#include "look/RollingLabel.h"
 #include "look/SectionTitle.h"
 #include "look/Skin.h"
 #include "look/SkinArt.h"
@@ -124,6 +125,8 @@ private slots:
     void backgroundBreathesOnScreen();
 
     void busyPrimaryButtonKeepsTitle();
+    void figuresRollOnlyWhenTheyChange_data();
+    void figuresRollOnlyWhenTheyChange();
     void disabledPillIgnoresHover();
     void riskBadge_data();
     void riskBadge();
@@ -702,6 +705,35 @@ void saveShot(QWidget *content, QSize size, const QString &path)
 }
 
 } // namespace
+
+void LookTest::figuresRollOnlyWhenTheyChange_data()
+{
+    QTest::addColumn<bool>("reduced");
+    QTest::newRow("motion") << false;
+    QTest::newRow("reduced motion") << true;
+}
+
+void LookTest::figuresRollOnlyWhenTheyChange()
+{
+    QFETCH(bool, reduced);
+    if (reduced)
+        qputenv("KAVO_REDUCED_MOTION", "1");
+    RollingLabel label;
+    label.setText(u"6.6 GB"_s);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    label.repaint();
+    QVERIFY2(!label.isRolling(), "the first figure appears without a roll");
+    label.setText(u"6.6 GB"_s);
+    label.repaint();
+    QVERIFY(!label.isRolling());
+    label.setText(u"7.1 GB"_s);
+    label.repaint();
+    QCOMPARE(label.isRolling(), !reduced);
+    QTRY_VERIFY(!label.isRolling());
+    QCOMPARE(label.text(), u"7.1 GB"_s);
+    qunsetenv("KAVO_REDUCED_MOTION");
+}
 
 void LookTest::shots()
 {

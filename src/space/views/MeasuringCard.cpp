@@ -2,6 +2,7 @@
 #include "space/views/MeasuringCard.h"
 
 #include "core/Text.h"
+#include "look/RollingLabel.h"
 #include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
@@ -42,7 +43,8 @@ MeasuringCard::MeasuringCard(Model &model, QWidget *parent)
     title->setFont(textStyle(TextStyle::headline));
     heading->addWidget(title);
     heading->addStretch();
-    m_percent = new SecondaryLabel({}, this);
+    m_percent = new RollingLabel(this);
+    keepSecondaryColour(m_percent);
     heading->addWidget(m_percent);
     column->addLayout(heading);
 

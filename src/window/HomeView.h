@@ -3,7 +3,6 @@
 
 #include "core/Phase.h"
 
-#include <QDateTime>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVariantAnimation>

@@ -140,6 +140,8 @@ void KavoApp::toggleTrayPanel()
     m_panel->activateWindow();
 }
 
+// The appearance is not handled here: the two controls that change it (the toolbar menu and
+// Settings) apply it themselves, once.
 void KavoApp::preferenceChanged(const QString &key)
 {
     if (key == QLatin1StringView(Prefs::language) || key == QLatin1StringView(Prefs::skin)) {
@@ -147,8 +149,6 @@ void KavoApp::preferenceChanged(const QString &key)
         if (m_window)
             m_window->rebuild();
         delete m_panel; // rebuilt in the new language and skin when next opened
-    } else if (key == QLatin1StringView(Prefs::appearance)) {
-        applyAppearance(Prefs::text(Prefs::appearance, u"sistem"_s));
     } else if (key == QLatin1StringView(Prefs::showMenuBar)) {
         setUpTray();
         updateQuitRule();

@@ -55,15 +55,6 @@ QByteArray feed(const QString &version, const QString &notes = {})
     return body + "}";
 }
 
-// Runs one user check against `server`; false when it never ended.
-bool checkAgainst(test::FeedServer &server)
-{
-    Prefs::set(Prefs::updateFeed, server.url().toString());
-    QSignalSpy checking(&Updater::shared(), &Updater::checkingChanged);
-    Updater::shared().check(false);
-    return checking.wait() && !Updater::shared().checking();
-}
-
 } // namespace
 
 class SettingsTest : public QObject {
@@ -202,7 +193,7 @@ void SettingsTest::bannerNeedsANewerRelease()
     test::FeedServer server(feed(version, notes));
     QVERIFY(server.start());
     if (!version.isEmpty())
-        QVERIFY(checkAgainst(server));
+        QVERIFY(test::checkAgainst(server.url(), false));
 
     QWidget home;
     UpdateBanner banner(Updater::shared(), &home);

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Prefs.h"
+#include "update/Updater.h"
+
 #include <QByteArray>
 #include <QList>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -67,5 +71,15 @@ private:
     bool m_holding = false;
     QList<QTcpSocket *> m_waiting;
 };
+
+// Points the updater at `feed` and runs one check to its end; false when it never ended.
+inline bool checkAgainst(const QUrl &feed, bool silent)
+{
+    Prefs::set(Prefs::updateFeed, feed.toString());
+    Updater &updater = Updater::shared();
+    QSignalSpy checking(&updater, &Updater::checkingChanged);
+    updater.check(silent);
+    return updater.checking() && checking.wait() && !updater.checking();
+}
 
 } // namespace kavo::test

@@ -18,6 +18,7 @@
 
 using namespace kavo;
 using kavo::test::FeedServer;
+using kavo::test::checkAgainst;
 using namespace Qt::StringLiterals;
 
 using OptionalText = std::optional<QString>;
@@ -65,16 +66,6 @@ QUrl unusedFeed()
     const quint16 port = probe.serverPort();
     probe.close();
     return QUrl(u"http://127.0.0.1:%1/version.json"_s.arg(port));
-}
-
-// Points the updater at `feed` and runs one check to its end; false when it never ended.
-bool checkAgainst(const QUrl &feed, bool silent)
-{
-    Prefs::set(Prefs::updateFeed, feed.toString());
-    Updater &updater = Updater::shared();
-    QSignalSpy checking(&updater, &Updater::checkingChanged);
-    updater.check(silent);
-    return updater.checking() && checking.wait() && !updater.checking();
 }
 
 } // namespace

@@ -40,9 +40,11 @@ QComboBox *picker(const QList<Choice> &choices, const char *key, const QString &
     for (const Choice &choice : choices)
         box->addItem(choice.shown, choice.stored);
     box->setCurrentIndex(box->findData(current));
-    QObject::connect(box, &QComboBox::activated, box, [box, key, chosen](int index) {
+    QObject::connect(box, &QComboBox::activated, box, [box, key, current, chosen](int index) {
         const QString value = box->itemData(index).toString();
-        if (value == Prefs::text(key))
+        // Picking the entry already in force (stored, or the default) changes nothing: a
+        // language written again would still rebuild the window.
+        if (value == Prefs::text(key, current))
             return;
         Prefs::set(key, value);
         if (chosen)

@@ -89,13 +89,18 @@ private:
 
 void SettingsTest::languageRedrawsTheSettingsAtOnce()
 {
-    Prefs::set(Prefs::language, u"en"_s);
-    KavoApp app(false);
+    KavoApp app(false); // English by default
     app.showSettings();
     const auto shownSettings = [&app] { return app.mainWindow()->view()->currentPage()->findChild<SettingsView *>(); };
     SettingsView *before = shownSettings();
     QVERIFY(before);
     QVERIFY(labelTexts(before).contains(u"Skin"_s));
+
+    // The language already in force, chosen again, is not stored and rebuilds nothing.
+    choose(before->findChild<QComboBox *>(u"languagePicker"_s), u"en"_s);
+    QVERIFY(!Prefs::contains(Prefs::language));
+    QCoreApplication::processEvents();
+    QCOMPARE(shownSettings(), before);
 
     choose(before->findChild<QComboBox *>(u"languagePicker"_s), u"id"_s);
     QCOMPARE(Prefs::text(Prefs::language), u"id"_s);

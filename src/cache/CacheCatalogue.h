@@ -34,8 +34,9 @@ struct CleanResult {
     std::optional<QString> error; // the last failure's description
 };
 
-// Measures, then deletes for good, each folder of the target. A failed folder does not
-// stop the rest; what was deleted still counts. Neither checks blockers nor logs.
+// Deletes for good each folder of the target. `freed` counts the bytes really removed:
+// what stayed of a folder that failed half-way is left out, what went still counts. A
+// failed folder does not stop the rest. Neither checks blockers nor logs.
 CleanResult clean(const CacheTarget &target);
 
 } // namespace Engine

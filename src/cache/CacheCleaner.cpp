@@ -2,6 +2,7 @@
 #include "cache/CacheCatalogue.h"
 
 #include "engine/Engine.h"
+#include "engine/Place.h"
 #include "engine/platform/Platform.h"
 
 #include <QCollator>
@@ -16,9 +17,13 @@ namespace kavo::Engine {
 
 namespace {
 
+// A cache location that is itself a link is the user's redirect to a place of their own
+// choosing: deleting the link would lose the redirect and free nothing, and following it
+// would reach outside the caches Kavo knows. It is neither measured nor removed.
 bool existsAt(const QString &path)
 {
-    return QFileInfo::exists(path);
+    const Engine::ItemKind kind = Engine::kindOf(path);
+    return kind != Engine::ItemKind::missing && kind != Engine::ItemKind::link;
 }
 
 // Release names sorted so that 0.9.1 comes before 0.10.0. The collator is made for an
@@ -95,11 +100,9 @@ CleanResult clean(const CacheTarget &target)
 {
     CleanResult result;
     for (const QString &location : urls(target)) {
-        const qint64 measured = size(location);
         const Status removed = Platform::current().removeForever(location);
-        if (removed.ok)
-            result.freed += measured;
-        else
+        result.freed += removed.freedBytes; // what really went, also when some of it stayed
+        if (!removed.ok)
             result.error = removed.error;
     }
     return result;

@@ -16,15 +16,13 @@ namespace kavo {
 
 namespace {
 
-// Runs on a worker: the folder is measured first, since afterwards there is nothing to measure.
+// Runs on a worker.
 QString deleteFolder(const QString &path)
 {
-    const QString folder = Engine::url(path);
-    const qint64 size = Engine::size(folder);
-    const Status removed = Platform::current().removeForever(folder);
+    const Status removed = Platform::current().removeForever(Engine::url(path));
     if (!removed.ok)
         return kavo::tr(u"Gagal: %1"_s.arg(removed.error), u"Failed: %1"_s.arg(removed.error));
-    const QString freed = fmt(size);
+    const QString freed = fmt(removed.freedBytes);
     return kavo::tr(u"%1 dibebaskan."_s.arg(freed), u"%1 freed."_s.arg(freed));
 }
 

@@ -4,7 +4,8 @@
 #include "engine/SizeWalker.h"
 #include "engine/platform/Platform.h"
 
-#include <QFile>
+#include "core/NativePath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ QString url(const QString &path)
 
 qint64 size(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(url(path));
+    const QByteArray native = nativePath(url(path));
     struct stat st;
     if (::stat(native.constData(), &st) != 0)
         return 0;

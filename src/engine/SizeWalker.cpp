@@ -2,6 +2,8 @@
 #include "engine/SizeWalker.h"
 
 #include "engine/DirStream.h"
+#include "engine/MountIdentity.h"
+#include "engine/Stop.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -86,18 +88,27 @@ private:
     bool m_finished = false;
 };
 
+// What every thread of one walk shares and only reads.
+struct WalkBounds {
+    MountIdentity mount;              // the file system of the starting folder
+    const std::atomic<bool> *stop;    // the flag of the work that asked, or null
+};
+
 class Walker {
 public:
-    explicit Walker(WorkQueue &queue) : m_queue(queue) {}
+    Walker(WorkQueue &queue, const WalkBounds &bounds) : m_queue(queue), m_bounds(bounds) {}
 
     qint64 total() const { return m_total; }
 
     void walk(int dirFd, std::size_t depth)
     {
+        if (stopRequested(m_bounds.stop))
+            return;
         DirStream stream(dirFd, bufferFor(depth), listingBufferBytes);
         DirEntry entry;
         while (stream.next(entry)) {
-            ++m_entries;
+            if ((++m_entries & 1023) == 0 && stopRequested(m_bounds.stop))
+                return;
             switch (entry.kind) {
             case EntryKind::file: addFile(dirFd, entry.name); break;
             case EntryKind::directory: enter(dirFd, entry.name, depth); break;
@@ -154,6 +165,12 @@ private:
         const int fd = ::openat(parentFd, name, openDirFlags);
         if (fd < 0)
             return;
+        // Like du -x: a disk or share mounted below holds none of the bytes measured here,
+        // and a slow one would stall the walk.
+        if (!(mountIdentityOf(fd) == m_bounds.mount)) {
+            ::close(fd);
+            return;
+        }
         if (onFolder)
             onFolder();
         if (m_queue.someoneIsIdle()) {
@@ -165,6 +182,7 @@ private:
     }
 
     WorkQueue &m_queue;
+    const WalkBounds &m_bounds;
     std::vector<std::unique_ptr<char[]>> m_buffers;
     qint64 m_total = 0;
     long m_entries = 0;
@@ -172,8 +190,12 @@ private:
 
 class ParallelWalk {
 public:
-    explicit ParallelWalk(const SizeWalkOptions &options)
-        : m_options(options), m_queue(std::max(1, options.maxThreads)), m_caller(m_queue)
+    ParallelWalk(const SizeWalkOptions &options, int dirFd)
+        : m_options(options),
+          m_stop(currentStopFlag()),
+          m_bounds{mountIdentityOf(dirFd), m_stop.get()},
+          m_queue(std::max(1, options.maxThreads)),
+          m_caller(m_queue, m_bounds)
     {
         if (m_options.maxThreads > 1)
             m_caller.onFolder = [this] { startHelpersWhenLarge(); };
@@ -206,13 +228,15 @@ private:
         m_caller.onFolder = nullptr;
         for (int i = 1; i < m_options.maxThreads; ++i) {
             m_queue.addThread();
-            auto walker = std::make_unique<Walker>(m_queue);
+            auto walker = std::make_unique<Walker>(m_queue, m_bounds);
             Walker *raw = walker.get();
             m_helpers.push_back({std::move(walker), std::thread([raw] { raw->serve(); })});
         }
     }
 
     SizeWalkOptions m_options;
+    StopFlag m_stop; // kept alive for the helpers
+    WalkBounds m_bounds;
     WorkQueue m_queue;
     Walker m_caller;
     std::vector<Helper> m_helpers;
@@ -222,7 +246,7 @@ private:
 
 qint64 walkAllocatedBytes(int dirFd, const SizeWalkOptions &options)
 {
-    ParallelWalk walk(options);
+    ParallelWalk walk(options, dirFd);
     return walk.run(dirFd);
 }
 

@@ -11,8 +11,11 @@ namespace kavo {
 //          bundle contents included; a file reached through several hard links counts
 //          every time, as `find -type f` lists it.
 // Skips:   symbolic links (never followed below the starting folder), devices, sockets and
-//          pipes, and anything it cannot open or stat: an unreadable folder is left out
-//          and the walk goes on with its siblings.
+//          pipes, folders on another file system than the starting folder (like du -x),
+//          and anything it cannot open or stat: an unreadable folder is left out and the
+//          walk goes on with its siblings.
+// Stops:   early, with what it counted so far, once stopRequested() holds for the calling
+//          thread's flag (engine/Stop.h); the helpers poll the same flag.
 // Threads: the walk runs on the calling thread and blocks it. A large tree is shared with
 //          up to `maxThreads - 1` helper threads that it starts itself once the tree has
 //          proven big; they are joined before the call returns. No callback, no shared state.

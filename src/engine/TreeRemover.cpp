@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/TreeRemover.h"
 
+#include "core/NativePath.h"
+#include "core/Text.h"
 #include "engine/DirStream.h"
+#include "engine/MountIdentity.h"
 
 #include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +20,6 @@ namespace kavo {
 
 namespace {
 
-constexpr int openDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr std::size_t listingBufferBytes = 32 * 1024;
 
 struct Child {
@@ -25,25 +27,59 @@ struct Child {
     bool isFolder;
 };
 
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int value) : fd(value) {}
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+};
+
 class Remover {
 public:
-    Remover(QString top, ReadOnlyFolders readOnly) : m_top(std::move(top)), m_readOnly(readOnly) {}
+    Remover(QString top, ReadOnlyFolders readOnly, MountIdentity home)
+        : m_top(std::move(top)), m_readOnly(readOnly), m_mount(home)
+    {
+    }
 
-    Status status() const { return m_firstFailure.isEmpty() ? Status::success() : Status::failure(m_firstFailure); }
+    Status status() const
+    {
+        Status result = m_firstFailure.isEmpty() ? Status::success() : Status::failure(m_firstFailure);
+        result.freedBytes = m_freed;
+        return result;
+    }
 
     void removeAt(int parentFd, const std::string &name, bool isFolder, const std::string &relative)
     {
         if (isFolder) {
-            clearFolder(parentFd, name, relative);
-            check(::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR), relative);
+            if (clearFolder(parentFd, name, relative))
+                check(::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR), relative);
         } else {
-            check(::unlinkat(parentFd, name.c_str(), 0), relative);
+            removeFile(parentFd, name, relative);
         }
     }
 
 private:
+    void removeFile(int parentFd, const std::string &name, const std::string &relative)
+    {
+        struct stat st;
+        const bool known = ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (::unlinkat(parentFd, name.c_str(), 0) != 0) {
+            check(-1, relative);
+            return;
+        }
+        // Unlinking one of several hard links gives no space back.
+        if (known && S_ISREG(st.st_mode) && st.st_nlink == 1)
+            m_freed += static_cast<qint64>(st.st_blocks) * 512;
+    }
+
     // Reads the whole listing before deleting, so removing entries never disturbs the read.
-    std::vector<Child> children(int dirFd)
+    static std::vector<Child> children(int dirFd)
     {
         std::vector<Child> found;
         auto buffer = std::make_unique<char[]>(listingBufferBytes);
@@ -62,41 +98,72 @@ private:
         return ::fstatat(dirFd, entry.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     }
 
-    void clearFolder(int parentFd, const std::string &name, const std::string &relative)
+    // Opens the folder for listing without following a link. With makeWritable, a folder
+    // the owner cannot list or change is first given owner access through a descriptor
+    // of that very folder, never through a second path lookup.
+    int openFolder(int parentFd, const std::string &name)
     {
-        if (m_readOnly == ReadOnlyFolders::makeWritable)
-            makeWritable(parentFd, name);
-        const int fd = ::openat(parentFd, name.c_str(), openDirFlags);
-        if (fd < 0) {
-            check(-1, relative);
-            return;
+        const int flags = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        if (m_readOnly == ReadOnlyFolders::keep)
+            return ::openat(parentFd, name.c_str(), O_RDONLY | flags);
+        Fd handle(::openat(parentFd, name.c_str(), O_PATH | flags));
+        if (handle.fd < 0)
+            return -1;
+        struct stat st;
+        if (::fstat(handle.fd, &st) != 0)
+            return -1;
+        if ((st.st_mode & S_IRWXU) != S_IRWXU && st.st_uid == ::geteuid()) {
+            // fchmod refuses an O_PATH descriptor; its /proc link names exactly this inode.
+            const std::string self = "/proc/self/fd/" + std::to_string(handle.fd);
+            ::chmod(self.c_str(), (st.st_mode & 07777) | S_IRWXU);
         }
-        for (const Child &child : children(fd))
-            removeAt(fd, child.name, child.isFolder, relative + '/' + child.name);
-        ::close(fd);
+        return ::openat(handle.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
 
-    static void makeWritable(int parentFd, const std::string &name)
+    // Empties the folder; false when it must stay (not entered, or another file system).
+    bool clearFolder(int parentFd, const std::string &name, const std::string &relative)
     {
-        struct stat st;
-        if (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            ::fchmodat(parentFd, name.c_str(), (st.st_mode & 07777) | S_IRWXU, 0);
+        Fd folder(openFolder(parentFd, name));
+        if (folder.fd < 0) {
+            if (errno == ELOOP || errno == ENOTDIR) { // it became a link or a file meanwhile
+                removeFile(parentFd, name, relative);
+                return false;
+            }
+            check(-1, relative);
+            return false;
+        }
+        if (!(mountIdentityOf(folder.fd) == m_mount)) {
+            noteFailure(kavo::tr(QStringLiteral("titik kait sistem file lain"), QStringLiteral("mount point")), relative);
+            return false;
+        }
+        for (const Child &child : children(folder.fd))
+            removeAt(folder.fd, child.name, child.isFolder, relative.empty() ? child.name : relative + '/' + child.name);
+        return true;
     }
 
     void check(int result, const std::string &relative)
     {
-        if (result == 0 || !m_firstFailure.isEmpty())
+        if (result == 0)
             return;
         const int error = errno;
-        if (relative.empty())
-            m_firstFailure = failureText(error);
-        else if (error != ENOENT) // an inner entry that vanished meanwhile needs no removal
-            m_firstFailure = failureText(error, m_top + QFile::decodeName(relative.c_str()));
+        if (relative.empty() || error != ENOENT) // an inner entry that vanished needs no removal
+            noteFailure(QString::fromLocal8Bit(std::strerror(error)), relative);
+    }
+
+    void noteFailure(const QString &reason, const std::string &relative)
+    {
+        if (!m_firstFailure.isEmpty())
+            return;
+        m_firstFailure = relative.empty()
+            ? reason
+            : QStringLiteral("%1 (%2)").arg(reason, displayPath(m_top + u'/' + pathFromNative(relative)));
     }
 
     QString m_top;
     ReadOnlyFolders m_readOnly;
+    MountIdentity m_mount;
     QString m_firstFailure;
+    qint64 m_freed = 0;
 };
 
 } // namespace
@@ -104,25 +171,37 @@ private:
 QString failureText(int errorNumber, const QString &innerPath)
 {
     const QString reason = QString::fromLocal8Bit(std::strerror(errorNumber));
-    return innerPath.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, innerPath);
+    return innerPath.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, displayPath(innerPath));
+}
+
+Status removeEntryAt(int parentFd, const QByteArray &name, const QString &shownPath, ReadOnlyFolders readOnly)
+{
+    struct stat st;
+    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return Status::failure(failureText(errno));
+    // The item's folder is where removal may act: a folder mounted at the item or below
+    // it belongs to another file system and is left alone.
+    Remover remover(shownPath, readOnly, mountIdentityOf(parentFd));
+    remover.removeAt(parentFd, name.toStdString(), S_ISDIR(st.st_mode), {});
+    return remover.status();
 }
 
 Status removeTree(const QString &path, ReadOnlyFolders readOnly)
 {
-    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0)
+    const QByteArray native = nativePath(path);
+    // Resolved once, here; from the item's folder down everything goes by descriptor.
+    QByteArray clean = native;
+    while (clean.size() > 1 && clean.endsWith('/'))
+        clean.chop(1);
+    const auto slash = clean.lastIndexOf('/');
+    const QByteArray name = clean.mid(slash + 1);
+    if (name.isEmpty() || name == "." || name == "..")
+        return Status::failure(failureText(EINVAL));
+    const QByteArray parent = slash > 0 ? clean.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    Fd parentFd(::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parentFd.fd < 0)
         return Status::failure(failureText(errno));
-
-    const auto slash = native.lastIndexOf('/');
-    const QByteArray parent = slash > 0 ? native.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    const int parentFd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentFd < 0)
-        return Status::failure(failureText(errno));
-    Remover remover(QFile::decodeName(native), readOnly);
-    remover.removeAt(parentFd, native.mid(slash + 1).toStdString(), S_ISDIR(st.st_mode), {});
-    ::close(parentFd);
-    return remover.status();
+    return removeEntryAt(parentFd.fd, name, pathFromNative(clean), readOnly);
 }
 
 } // namespace kavo

@@ -3,17 +3,30 @@
 
 #include "engine/platform/Platform.h"
 
+#include <QByteArray>
+
 namespace kavo {
 
 enum class ReadOnlyFolders {
     keep,        // a folder the user cannot write to stops the removal of what it holds
-    makeWritable // give the owner write access first, as emptying a Trash must
+    makeWritable // give the owner access first, as emptying a Trash must
 };
 
-// Deletes a file, a link or a folder with everything in it. Links are removed as links,
-// never followed, so nothing outside the item is touched. Keeps going after a failure and
-// reports the first one, naming the entry that stayed and the system's reason.
+// Deletes a file, a link or a folder with everything in it, working on descriptors only:
+// every folder is opened with O_NOFOLLOW relative to the one that holds it, so a link is
+// removed as a link and nothing outside the item is ever reached, even when the tree
+// changes while it is removed. A folder on another file system (a mount point inside the
+// item, or the item itself being one) is not entered: it stays and is reported.
+//
+// Keeps going after a failure and reports the first one, naming the entry that stayed and
+// the system's reason; `freedBytes` counts the allocated bytes of the files really removed
+// (a file with other hard links frees nothing).
 Status removeTree(const QString &path, ReadOnlyFolders readOnly = ReadOnlyFolders::keep);
+
+// The same for the entry `name` of the open folder `parentFd` (which stays open and
+// borrowed). `shownPath` is the item's path as messages name it.
+Status removeEntryAt(int parentFd, const QByteArray &name, const QString &shownPath,
+                     ReadOnlyFolders readOnly = ReadOnlyFolders::keep);
 
 // The system's description of `errorNumber`, in the user's language; for a failure inside
 // a folder being removed, followed by the entry that stayed.

@@ -2,18 +2,17 @@
 #include "items/Listing.h"
 
 #include "engine/Engine.h"
+#include "engine/Place.h"
 
-#include <QDir>
 #include <algorithm>
 
 namespace kavo {
 
 namespace {
 
-QDateTime modifiedOrDistantPast(const QFileInfo &entry)
+QDateTime modifiedOrDistantPast(const Engine::FolderEntry &entry)
 {
-    const QDateTime modified = entry.lastModified();
-    return modified.isValid() ? modified : QDateTime::fromSecsSinceEpoch(0).addYears(-1000);
+    return entry.modified.isValid() ? entry.modified : QDateTime::fromSecsSinceEpoch(0).addYears(-1000);
 }
 
 } // namespace
@@ -22,11 +21,9 @@ QList<FileItem> largestEntries(const QStringList &folders, int count, bool (*kee
 {
     QList<FileItem> items;
     for (const QString &folder : folders) {
-        const QFileInfoList entries =
-            QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo &entry : entries) {
-            if (keep(entry.fileName()))
-                items.append(FileItem(entry.filePath(), Engine::size(entry.filePath()), modifiedOrDistantPast(entry)));
+        for (const Engine::FolderEntry &entry : Engine::listFolder(folder)) {
+            if (keep(entry.name))
+                items.append(FileItem(entry.path, Engine::size(entry.path), modifiedOrDistantPast(entry)));
         }
     }
     std::stable_sort(items.begin(), items.end(), [](const FileItem &a, const FileItem &b) { return a.size > b.size; });

@@ -3,11 +3,11 @@
 #include "items/Items.h"
 #include "model/Model.h"
 
+#include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 
-#include <QFile>
 #include <cerrno>
 #include <dirent.h>
 
@@ -18,7 +18,7 @@ namespace kavo {
 qint64 Engine::measureTrash()
 {
     const QString folder = Platform::current().trashFilesDir();
-    DIR *listing = ::opendir(QFile::encodeName(folder).constData());
+    DIR *listing = ::opendir(nativePath(folder).constData());
     if (listing) {
         ::closedir(listing);
         return size(folder);

@@ -27,7 +27,14 @@ Model::Model(std::unique_ptr<Prompt> prompt, QObject *parent) : QObject(parent),
 Model::~Model()
 {
     // Workers post their results to this object; let them finish before it goes away.
+    stopWork();
     m_workers.waitForDone();
+}
+
+void Model::stopWork()
+{
+    m_stop->store(true);
+    m_stop = makeStopFlag();
 }
 
 void Model::startUp()
@@ -48,7 +55,10 @@ void Model::startUp()
 
 void Model::inBackground(std::function<void()> work)
 {
-    m_workers.start(std::move(work));
+    m_workers.start([flag = m_stop, work = std::move(work)] {
+        const StopScope scope(flag);
+        work();
+    });
 }
 
 void Model::onInterfaceThread(std::function<void()> step)

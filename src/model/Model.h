@@ -9,6 +9,7 @@
 #include "core/Phase.h"
 #include "core/SpaceItem.h"
 #include "engine/Engine.h"
+#include "engine/Stop.h"
 #include "engine/platform/Platform.h"
 #include "model/Prompt.h"
 
@@ -46,7 +47,14 @@ public:
     // Starts at once: the first refresh, the demonstration script, a requested scan, the
     // daily update check and the half-hourly refresh.
     explicit Model(std::unique_ptr<Prompt> prompt, QObject *parent = nullptr);
+    // Asks the running measurements to stop and waits for the workers, which takes well
+    // under a second: quitting never waits for a whole scan.
     ~Model() override;
+
+    // Asks every measurement under way to stop early, with what it had counted so far (for
+    // quitting or an interrupted command: nobody reads those figures). A removal under
+    // way is not cut short. Work started later runs normally.
+    void stopWork();
 
     // ---- Stored properties
     qint64 free() const { return m_free; }
@@ -250,6 +258,7 @@ private:
 
     std::unique_ptr<Prompt> m_prompt;
     QThreadPool m_workers;
+    StopFlag m_stop = makeStopFlag(); // the flag of the work started since the last stopWork()
     QTimer *m_refreshTimer = nullptr;
 
     qint64 m_free = 0;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/SpaceScan.h"
 
+#include "core/NativePath.h"
 #include "engine/Engine.h"
+#include "engine/Place.h"
 #include "space/Ownership.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -22,17 +22,20 @@ struct Entry {
     QString area; // the Library folder it lies in; empty for the home folder
 };
 
-QStringList namesIn(const QString &folder, QDir::Filters hidden)
+QList<FolderEntry> entriesIn(const QString &folder, bool withHidden)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | hidden, QDir::Name);
+    QList<FolderEntry> entries = listFolder(folder);
+    if (!withHidden)
+        entries.removeIf([](const FolderEntry &entry) { return entry.name.startsWith(u'.'); });
+    return entries;
 }
 
 QList<Entry> homeEntries(const QString &home)
 {
     QList<Entry> entries;
-    for (const QString &name : namesIn(home, QDir::Hidden)) {
-        if (name != u"Library"_s) // measured area by area below
-            entries.append({home + u'/' + name, {}});
+    for (const FolderEntry &entry : entriesIn(home, true)) {
+        if (entry.name != u"Library"_s) // measured area by area below
+            entries.append({entry.path, {}});
     }
     return entries;
 }
@@ -42,8 +45,8 @@ QList<Entry> libraryEntries(const QString &home)
     QList<Entry> entries;
     for (const char *area : libraryAreas) {
         const QString folder = home + u"/Library/"_s + QLatin1StringView(area);
-        for (const QString &name : namesIn(folder, {}))
-            entries.append({folder + u'/' + name, QLatin1StringView(area)});
+        for (const FolderEntry &entry : entriesIn(folder, false))
+            entries.append({entry.path, QLatin1StringView(area)});
     }
     return entries;
 }
@@ -70,7 +73,7 @@ QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const QDateT
     for (const SpaceItem &candidate : candidates) {
         if (candidate.size < leftoverMin)
             continue;
-        if (stillInUse(QFileInfo(candidate.url).fileName(), index))
+        if (stillInUse(fileName(candidate.url), index))
             continue;
         if (lastTouched(candidate.url) < cutOff)
             leftovers.append(candidate);
@@ -95,20 +98,20 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
     QList<SpaceItem> candidates;
     int done = 0;
     for (const Entry &entry : entries) {
-        const QString name = QFileInfo(entry.path).fileName();
+        const QString name = fileName(entry.path);
         if (progress)
-            progress(++done / total, name);
+            progress(++done / total, displayPath(name));
         const qint64 bytes = size(entry.path);
         if (entry.area.isEmpty()) {
             if (bytes <= 0)
                 continue;
-            result.map.append({entry.path, bytes, name, u"~"_s});
+            result.map.append({entry.path, bytes, displayPath(name), u"~"_s});
             if (dotOwners().contains(name))
                 candidates.append(result.map.last());
         } else {
             if (bytes < libraryMin)
                 continue;
-            result.map.append({entry.path, bytes, friendly(name), u"~/Library/"_s + entry.area});
+            result.map.append({entry.path, bytes, friendly(displayPath(name)), u"~/Library/"_s + entry.area});
             candidates.append(result.map.last());
         }
     }
@@ -120,17 +123,12 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
 
 QDateTime lastTouched(const QString &folder)
 {
-    const QFileInfo self(folder);
-    QDateTime latest = self.lastModified();
+    QDateTime latest = modifiedAt(folder);
     if (!latest.isValid())
         latest = QDateTime::fromSecsSinceEpoch(0).addYears(-1000); // the distant past
-    const QDir dir(folder);
-    if (!dir.exists() || !dir.isReadable())
-        return latest;
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QDateTime modified = entry.lastModified();
-        if (modified.isValid() && modified > latest)
-            latest = modified;
+    for (const FolderEntry &entry : listFolder(folder)) {
+        if (entry.modified.isValid() && entry.modified > latest)
+            latest = entry.modified;
     }
     return latest;
 }

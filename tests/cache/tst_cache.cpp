@@ -94,6 +94,25 @@ private slots:
         QVERIFY2(!QFileInfo::exists(Engine::logPath()), "cleaning a cache writes no log line");
     }
 
+    // ~/.npm/_cacache -> /data/npm is the user's redirect: deleting the link would free
+    // nothing and lose it, so a location that is a link is neither measured nor removed.
+    void cacheLocationThatIsALinkIsLeftAlone()
+    {
+        const QString data = m_home->platform().root() + u"/data/npm"_s;
+        test::writeFileOfSize(data + u"/index-v5/blob"_s, 50'000);
+        QVERIFY(QDir().mkpath(m_home->path(u".npm"_s)));
+        QVERIFY(QFile::link(data, m_home->path(u".npm/_cacache"_s)));
+        test::writeFileOfSize(m_home->path(u".cache/uv/wheel.whl"_s), 10'000);
+        const CacheTarget target = targetWith({u"~/.npm/_cacache"_s, u"~/.cache/uv"_s});
+
+        QCOMPARE(Engine::urls(target), QStringList(m_home->path(u".cache/uv"_s)));
+        const qint64 measured = Engine::size(target);
+        QCOMPARE(measured, Engine::size(m_home->path(u".cache/uv"_s)));
+        QCOMPARE(Engine::clean(target).freed, measured);
+        QVERIFY(QFileInfo(m_home->path(u".npm/_cacache"_s)).isSymLink());
+        QVERIFY(QFileInfo::exists(data + u"/index-v5/blob"_s));
+    }
+
     void cleanGoesOnAfterAFailedFolder()
     {
         test::writeFileOfSize(m_home->path(u"stuck/inner/a.bin"_s), 40'000);

@@ -4,6 +4,7 @@
 #include "core/CacheTarget.h"
 #include "core/FileItem.h"
 #include "core/Format.h"
+#include "core/NativePath.h"
 #include "core/Prefs.h"
 #include "core/Risk.h"
 #include "core/SpaceItem.h"
@@ -115,6 +116,34 @@ private slots:
         Prefs::set(Prefs::language, u"id"_s);
         QCOMPARE(fmt(0), u"0 MB"_s);
         QCOMPARE(fmt(10'000'000'000), u"10 GB"_s);
+    }
+
+    // A path is any string of bytes: decoding keeps every byte, and only the displayed form
+    // shows U+FFFD for what is not UTF-8.
+    void pathsKeepTheirExactBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("invalid");
+        QTest::newRow("ascii") << QByteArray("/home/ana/notes.txt") << u"/home/ana/notes.txt"_s << false;
+        QTest::newRow("utf-8, four-byte too") << QByteArray("/h/caf\xc3\xa9 \xf0\x9f\x93\x81") << u"/h/café 📁"_s << false;
+        QTest::newRow("latin-1") << QByteArray("/h/caf\xe9") << u"/h/caf\ufffd"_s << true;
+        QTest::newRow("cut sequence at the end") << QByteArray("/h/a\xc3") << u"/h/a\ufffd"_s << true;
+        QTest::newRow("overlong slash") << QByteArray("/h/\xc0\xaf") << u"/h/\ufffd\ufffd"_s << true;
+        QTest::newRow("encoded surrogate") << QByteArray("/h/\xed\xb2\x80") << u"/h/\ufffd\ufffd\ufffd"_s << true;
+        QTest::newRow("past U+10FFFF") << QByteArray("/h/\xf4\x90\x80\x80") << u"/h/\ufffd\ufffd\ufffd\ufffd"_s << true;
+        QTest::newRow("pair whose low half looks like an escape") << QByteArray("/h/\xf0\x90\x82\x80") << u"/h/\U00010080"_s << false;
+    }
+
+    void pathsKeepTheirExactBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QFETCH(bool, invalid);
+        const QString path = pathFromNative(bytes);
+        QCOMPARE(nativePath(path), bytes);
+        QCOMPARE(displayPath(path), shown);
+        QCOMPARE(hasInvalidBytes(path), invalid);
     }
 
     void spaceItemsAreTheSameItemByPath()

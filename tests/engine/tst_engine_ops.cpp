@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Removal batches, the cleanup log, external programs and the questions about installed
 // and running applications.
+#include "core/NativePath.h"
 #include "engine/Engine.h"
+#include "engine/Place.h"
 #include "engine/platform/linux/LinuxPlatform.h"
 #include "support/TestHome.h"
 
@@ -11,7 +13,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QtConcurrent>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;
@@ -122,6 +126,92 @@ private slots:
                  u"%1 (%2)"_s.arg(QString::fromLocal8Bit(strerror(EACCES)), folder + u"/guarded/kept.bin"_s));
         QVERIFY(!QFileInfo::exists(folder + u"/loose.bin"_s));
         QVERIFY(QFileInfo::exists(folder + u"/guarded/kept.bin"_s));
+    }
+
+    // What was freed counts what went: a removal that stops half-way freed what it removed,
+    // a file that has another hard link freed nothing.
+    void freedBytesCountWhatReallyWent()
+    {
+        const QString folder = m_home->path(u"Half"_s);
+        test::writeFileOfSize(folder + u"/loose.bin"_s, 64 * 1024);
+        test::writeFileOfSize(folder + u"/guarded/kept.bin"_s, 64 * 1024);
+        test::writeFileOfSize(folder + u"/linked.bin"_s, 64 * 1024);
+        QVERIFY(::link(QFile::encodeName(folder + u"/linked.bin"_s).constData(),
+                       QFile::encodeName(m_home->path(u"other-name.bin"_s)).constData()) == 0);
+        const qint64 loose = Engine::size(folder + u"/loose.bin"_s);
+        test::handToNobody(folder, m_home->platform().root());
+        QVERIFY(::chown(QFile::encodeName(folder + u"/guarded"_s).constData(), 0, 0) == 0);
+
+        const auto answer = test::runAsNobody([&] {
+            const Status status = m_home->platform().removeForever(folder);
+            return QByteArray::number(status.ok) + ' ' + QByteArray::number(status.freedBytes);
+        });
+        QVERIFY(answer);
+        QCOMPARE(*answer, "0 " + QByteArray::number(loose));
+        QVERIFY(QFileInfo::exists(m_home->path(u"other-name.bin"_s)));
+    }
+
+    // Removal never crosses into another file system: a disk, a share or a bind mount of
+    // the user's own folders mounted inside the item stays whole and is named.
+    void removalStaysOnItsFileSystem_data()
+    {
+        QTest::addColumn<bool>("bind");
+        QTest::newRow("bind mount of a home folder") << true;
+        QTest::newRow("another file system") << false;
+    }
+
+    void removalStaysOnItsFileSystem()
+    {
+        QFETCH(bool, bind);
+        const QString precious = m_home->path(u"Documents"_s);
+        test::writeFile(precious + u"/thesis.odt"_s, "years of work");
+        const QString item = m_home->path(u".cache/tool"_s);
+        test::writeFile(item + u"/blob"_s, "x");
+
+        const auto answer = test::runWithPrivateMounts([&]() -> QByteArray {
+            const QString at = item + u"/mounted"_s;
+            if (!(bind ? test::bindMount(precious, at) : test::mountTmpfs(at)))
+                return "no mount";
+            if (!bind)
+                test::writeFile(at + u"/on-the-stick.txt"_s, "x");
+            const Status status = m_home->platform().removeForever(item);
+            QByteArray report = status.ok ? "ok" : status.error.toUtf8();
+            report += QFileInfo::exists(at + (bind ? u"/thesis.odt"_s : u"/on-the-stick.txt"_s)) ? " kept" : " LOST";
+            report += QFileInfo::exists(item + u"/blob"_s) ? " blob-stayed" : "";
+            return report;
+        });
+        QVERIFY2(answer, "a private mount namespace needs root");
+        QCOMPARE(QString::fromUtf8(*answer), u"mount point (%1/mounted) kept"_s.arg(item));
+        QVERIFY(QFileInfo::exists(precious + u"/thesis.odt"_s));
+    }
+
+    // A name that is not UTF-8 is listed, measured, and removed like any other.
+    void namesThatAreNotUtf8AreListedMeasuredAndRemoved()
+    {
+        const QString folder = m_home->path(u"Downloads"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString odd = folder + u'/' + pathFromNative("r\xe9sum\xe9 \xff");
+        QVERIFY(::mkdir(nativePath(odd).constData(), 0755) == 0);
+        test::writeFileOfSize(folder + u"/plain.bin"_s, 4096);
+        const int fd = ::open(nativePath(odd + u"/inner.bin"_s).constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray data(64 * 1024, 'x');
+        QCOMPARE(::write(fd, data.constData(), size_t(data.size())), data.size());
+        ::close(fd);
+
+        const QList<Engine::FolderEntry> listed = Engine::listFolder(folder);
+        QCOMPARE(listed.size(), 2);
+        const auto found = std::find_if(listed.begin(), listed.end(), [&](const auto &e) { return e.path == odd; });
+        QVERIFY(found != listed.end());
+        QCOMPARE(found->kind, Engine::ItemKind::folder);
+        QVERIFY(hasInvalidBytes(found->name));
+        QCOMPARE(displayPath(found->name), u"r\ufffdsum\ufffd \ufffd"_s);
+        QVERIFY(Engine::size(odd) >= data.size());
+        QCOMPARE(Engine::size(folder), Engine::size(odd) + Engine::size(folder + u"/plain.bin"_s));
+
+        const auto removed = Engine::deleteForever({itemAt(odd)});
+        QCOMPARE(removed.done.size(), 1);
+        QVERIFY(!Engine::exists(odd));
     }
 
     void logLinesAreExact()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sizes and capacity: the walk every figure of Kavo comes from.
 #include "engine/Engine.h"
+#include "engine/Stop.h"
 #include "engine/SizeWalker.h"
 #include "support/TestHome.h"
 
@@ -180,6 +181,46 @@ private slots:
         const auto measured = test::runAsNobody([&] { return QByteArray::number(Engine::size(root)); });
         QVERIFY2(measured, "the unprivileged child failed");
         QCOMPARE(measured->toLongLong(), readable);
+    }
+
+    // Like du -x: what is mounted below holds none of the bytes of the disk measured here.
+    void walkStaysOnItsFileSystem()
+    {
+        const QString root = m_home->path(u"projects"_s);
+        test::writeFileOfSize(root + u"/src/main.c"_s, 20'000);
+        test::writeFileOfSize(m_home->path(u"Videos/big.bin"_s), 200'000);
+        const qint64 own = Engine::size(root);
+
+        const auto measured = test::runWithPrivateMounts([&]() -> QByteArray {
+            if (!test::mountTmpfs(root + u"/usb"_s) || !test::bindMount(m_home->path(u"Videos"_s), root + u"/videos"_s))
+                return "no mount";
+            test::writeFileOfSize(root + u"/usb/photo.raw"_s, 100'000);
+            return QByteArray::number(Engine::size(root));
+        });
+        QVERIFY2(measured, "a private mount namespace needs root");
+        QCOMPARE(*measured, QByteArray::number(own));
+    }
+
+    // A walk asked to stop ends at once: by its own work's flag or by the whole process.
+    void walkStopsWhenAsked()
+    {
+        const QString root = m_home->path(u"many"_s);
+        for (int i = 0; i < 50; ++i)
+            test::writeFileOfSize(root + u"/d%1/f.bin"_s.arg(i), 8192);
+        QVERIFY(Engine::size(root) > 0);
+        {
+            const StopFlag flag = makeStopFlag();
+            flag->store(true);
+            const StopScope scope(flag);
+            QCOMPARE(Engine::size(root), 0);
+        }
+        QVERIFY(Engine::size(root) > 0);
+        const auto stopped = test::runInChildProcess([&] {
+            stopEverything();
+            return QByteArray::number(Engine::size(root));
+        });
+        QVERIFY(stopped);
+        QCOMPARE(*stopped, QByteArray("0"));
     }
 
     void diskReadsTheHomeVolume()

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Trash as the desktop keeps it: items moved there can be restored by the desktop's own
 // tools, and emptying it leaves nothing behind, or says what stayed.
+#include "core/NativePath.h"
+#include "engine/Engine.h"
+#include "engine/Place.h"
 #include "engine/platform/linux/GioTrash.h"
 #include "support/TestHome.h"
 
@@ -8,7 +11,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;
@@ -126,6 +131,96 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_trash + u"/info/mine.txt.trashinfo"_s));
         QVERIFY(QFileInfo::exists(m_trash + u"/files/Theirs/kept.txt"_s));
         QVERIFY2(QFileInfo::exists(m_trash + u"/info/Theirs.trashinfo"_s), "what stayed keeps its info file");
+    }
+
+    // A volume's Trash counts only when the user or the desktop made it. Everything a
+    // neighbour can plant on a shared volume (/dev/shm, a prepared stick) is refused, and
+    // the home it points into stays whole.
+    void emptyingRefusesPlantedTrashes()
+    {
+        resetTrash();
+        const QString root = m_home->platform().root();
+        const QString victim = root + u"/victim"_s;
+        test::writeFile(victim + u"/Documents/thesis.odt"_s, "years of work");
+        test::writeFile(victim + u"/files/keep.txt"_s, "trash-shaped, but not a Trash");
+        test::writeFile(victim + u"/info/keep.txt.trashinfo"_s, "[Trash Info]\nPath=/x\n");
+        const QByteArray uid = QByteArray::number(::getuid());
+
+        const auto answer = test::runWithPrivateMounts([&]() -> QByteArray {
+            const QString linkedRoot = root + u"/vol-linked-root"_s;     // .Trash-$uid -> elsewhere
+            const QString linkedFiles = root + u"/vol-linked-files"_s;   // files -> a home
+            const QString notSticky = root + u"/vol-not-sticky"_s;       // .Trash without the sticky bit
+            const QString notMine = root + u"/vol-not-mine"_s;           // .Trash-$uid of someone else
+            const QString good = root + u"/vol-good"_s;                  // a real one, holding a link
+            for (const QString &volume : {linkedRoot, linkedFiles, notSticky, notMine, good}) {
+                if (!test::mountTmpfs(volume))
+                    return "no tmpfs";
+            }
+            const QString own = u"/.Trash-"_s + QString::fromLatin1(uid);
+            QFile::link(victim, linkedRoot + own);
+            QDir().mkpath(linkedFiles + own + u"/info"_s);
+            QFile::link(victim + u"/Documents"_s, linkedFiles + own + u"/files"_s);
+            test::writeFile(linkedFiles + own + u"/info/Documents.trashinfo"_s, "[Trash Info]\n");
+            test::writeFile(notSticky + u"/.Trash/"_s + QString::fromLatin1(uid) + u"/files/stays.txt"_s, "x");
+            ::chmod(QFile::encodeName(notSticky + u"/.Trash"_s).constData(), 0777);
+            test::writeFile(notMine + own + u"/files/stays.txt"_s, "x");
+            ::chown(QFile::encodeName(notMine + own).constData(), 65534, 65534);
+            test::writeFile(good + own + u"/files/gone.txt"_s, "x");
+            test::writeFile(good + own + u"/info/gone.txt.trashinfo"_s, "[Trash Info]\n");
+            QFile::link(victim, good + own + u"/files/shortcut"_s);
+            test::writeFile(good + own + u"/info/shortcut.trashinfo"_s, "[Trash Info]\n");
+
+            m_home->platform().setVolumeTops({linkedRoot, linkedFiles, notSticky, notMine, good});
+            const Status status = m_home->platform().emptyTrash();
+            QByteArray report = status.ok ? "ok" : "failed: " + status.error.toUtf8();
+            report += QFileInfo::exists(notSticky + u"/.Trash/"_s + QString::fromLatin1(uid) + u"/files/stays.txt"_s) ? " sticky-kept" : "";
+            report += QFileInfo::exists(notMine + own + u"/files/stays.txt"_s) ? " theirs-kept" : "";
+            report += !Engine::exists(good + own + u"/files/gone.txt"_s) ? " good-emptied" : "";
+            report += !Engine::exists(good + own + u"/files/shortcut"_s) ? " link-removed" : "";
+            return report;
+        });
+        QVERIFY2(answer, "a private mount namespace needs root");
+        QCOMPARE(*answer, QByteArray("ok sticky-kept theirs-kept good-emptied link-removed"));
+        QVERIFY(QFileInfo::exists(victim + u"/Documents/thesis.odt"_s));
+        QVERIFY(QFileInfo::exists(victim + u"/files/keep.txt"_s));
+        QVERIFY(QFileInfo::exists(victim + u"/info/keep.txt.trashinfo"_s));
+        const QString log = test::logMessages().join(u'\n');
+        QVERIFY2(log.contains(u"vol-not-mine/.Trash-"_s) && log.contains(u"vol-not-sticky/.Trash"_s)
+                     && log.contains(u"vol-linked-root/.Trash-"_s),
+                 qPrintable(log));
+    }
+
+    // A name need not be UTF-8: such an item is trashed, restorable and emptied like any other.
+    void namesThatAreNotUtf8GoThroughTheTrash()
+    {
+        resetTrash();
+        const QString folder = m_home->path(u"Odd"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString odd = folder + u'/' + pathFromNative("caf\xe9 \xff.txt");
+        const int fd = ::open(nativePath(odd).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "latin-1", 7), 7);
+        ::close(fd);
+        QVERIFY(Engine::size(odd) > 0);
+
+        const Status trashed = trashWithGio(odd);
+        QVERIFY2(trashed.ok, qPrintable(trashed.error));
+        QVERIFY(!Engine::exists(odd));
+
+        QProcess restore;
+        restore.setWorkingDirectory(folder);
+        restore.start(u"trash-restore"_s, {});
+        QVERIFY(restore.waitForStarted(60'000));
+        restore.write("0\n");
+        restore.closeWriteChannel();
+        QVERIFY(restore.waitForFinished(60'000));
+        QVERIFY2(Engine::exists(odd), restore.readAll().constData());
+
+        QVERIFY(trashWithGio(odd).ok);
+        const Status emptied = m_home->platform().emptyTrash();
+        QVERIFY2(emptied.ok, qPrintable(emptied.error));
+        QCOMPARE(Engine::listFolder(m_trash + u"/files"_s).size(), 0);
+        QCOMPARE(Engine::listFolder(m_trash + u"/info"_s).size(), 0);
     }
 
 private:

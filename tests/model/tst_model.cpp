@@ -2,13 +2,16 @@
 // The Model's state, its staged refresh, the Home scan and demonstration mode.
 #include "core/Format.h"
 #include "engine/Engine.h"
+#include "engine/Stop.h"
 #include "update/Updater.h"
 #include "support/ModelFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <atomic>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;
@@ -35,6 +38,27 @@ private slots:
     {
         m_fixture.reset();
         QLocale::setDefault(QLocale::system());
+    }
+
+    // Quitting mid-scan: the Model asks its workers to stop, and the walks they run see it
+    // (a walk that sees it ends at once, as the size tests show).
+    void stoppingReachesTheWorkersMeasuring()
+    {
+        QSemaphore entered, released;
+        std::atomic<bool> once{false}, sawStop{false};
+        m_fixture->home.platform().setCapacityProbe([&] {
+            if (once.exchange(true))
+                return;
+            entered.release();
+            released.acquire();
+            sawStop = stopRequested();
+        });
+        m_fixture->start();
+        QVERIFY(entered.tryAcquire(1, 20'000));
+        m_fixture->model->stopWork();
+        released.release();
+        QTRY_VERIFY(sawStop.load());
+        m_fixture->model.reset(); // and the Model goes without waiting for a whole scan
     }
 
     void diskThresholds_data()

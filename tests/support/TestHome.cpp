@@ -14,6 +14,8 @@
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace kavo::test {
@@ -86,7 +88,10 @@ QStringList logMessages(SpaceScanLines spaceScan)
     return messages;
 }
 
-std::optional<QByteArray> runAsNobody(const std::function<QByteArray()> &work)
+namespace {
+
+// Runs `work` in a forked child once `prepare` succeeded there, and returns what it returned.
+std::optional<QByteArray> runInChild(const std::function<bool()> &prepare, const std::function<QByteArray()> &work)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -96,9 +101,7 @@ std::optional<QByteArray> runAsNobody(const std::function<QByteArray()> &work)
         return std::nullopt;
     if (child == 0) {
         ::close(fds[0]);
-        const bool dropped = ::getuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(nobodyId) == 0
-                                                  && ::setuid(nobodyId) == 0);
-        if (!dropped)
+        if (!prepare())
             ::_exit(1);
         const QByteArray answer = work();
         for (qsizetype sent = 0; sent < answer.size();) {
@@ -120,6 +123,45 @@ std::optional<QByteArray> runAsNobody(const std::function<QByteArray()> &work)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return answer;
+}
+
+} // namespace
+
+std::optional<QByteArray> runInChildProcess(const std::function<QByteArray()> &work)
+{
+    return runInChild([] { return true; }, work);
+}
+
+std::optional<QByteArray> runAsNobody(const std::function<QByteArray()> &work)
+{
+    return runInChild(
+        [] {
+            return ::getuid() != 0
+                || (::setgroups(0, nullptr) == 0 && ::setgid(nobodyId) == 0 && ::setuid(nobodyId) == 0);
+        },
+        work);
+}
+
+std::optional<QByteArray> runWithPrivateMounts(const std::function<QByteArray()> &work)
+{
+    return runInChild(
+        [] {
+            // Mounts made from here on are the child's alone and vanish with it.
+            return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        },
+        work);
+}
+
+bool mountTmpfs(const QString &at)
+{
+    QDir().mkpath(at);
+    return ::mount("tmpfs", QFile::encodeName(at).constData(), "tmpfs", 0, "size=16m") == 0;
+}
+
+bool bindMount(const QString &from, const QString &at)
+{
+    QDir().mkpath(at);
+    return ::mount(QFile::encodeName(from).constData(), QFile::encodeName(at).constData(), nullptr, MS_BIND, nullptr) == 0;
 }
 
 void handToNobody(const QString &path, const QString &top)

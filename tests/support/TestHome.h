@@ -52,6 +52,18 @@ QStringList logMessages(SpaceScanLines spaceScan = SpaceScanLines::skip);
 // folder is readable and writable. Nullopt when the child could not drop root or died.
 std::optional<QByteArray> runAsNobody(const std::function<QByteArray()> &work);
 
+// Runs `work` in a forked child, for what must not last into the rest of the test
+// program (a process-wide flag), and returns what it returned.
+std::optional<QByteArray> runInChildProcess(const std::function<QByteArray()> &work);
+
+// Runs `work` as root in a forked child with a mount namespace of its own, so that it can
+// mount (tmpfs, bind mounts) without touching the machine's mounts, which vanish with the
+// child. Nullopt when no namespace could be made (not root) or the child died.
+std::optional<QByteArray> runWithPrivateMounts(const std::function<QByteArray()> &work);
+// Inside such a child: a small tmpfs at `at`, or `from` bind-mounted at `at` (created first).
+bool mountTmpfs(const QString &at);
+bool bindMount(const QString &from, const QString &at);
+
 // Gives `path` and everything below it to the unprivileged user, and lets that user reach
 // it by opening every folder from `top` down to it for others to pass.
 void handToNobody(const QString &path, const QString &top);

@@ -16,9 +16,12 @@ namespace kavo {
 struct Status {
     bool ok = true;
     QString error;
+    // For a permanent removal, the allocated bytes it really gave back, also when it failed
+    // half-way: a figure of what was freed counts only this.
+    qint64 freedBytes = 0;
 
     static Status success() { return {}; }
-    static Status failure(QString message) { return {false, std::move(message)}; }
+    static Status failure(QString message) { return {false, std::move(message), 0}; }
 };
 
 struct VolumeCapacity {

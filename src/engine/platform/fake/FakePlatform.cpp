@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/platform/fake/FakePlatform.h"
 
+#include "core/NativePath.h"
+#include "engine/Place.h"
+#include "engine/TreeRemover.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -59,9 +67,9 @@ QString FakePlatform::trashFilesDir() const
     return homeTrashDir() + u"/files"_s;
 }
 
-QStringList FakePlatform::trashRoots() const
+QStringList FakePlatform::volumeTops() const
 {
-    return {homeTrashDir()};
+    return m_volumeTops;
 }
 
 QString FakePlatform::tempDir() const
@@ -83,6 +91,8 @@ void FakePlatform::setVolumeCapacity(std::optional<VolumeCapacity> capacity)
 std::optional<VolumeCapacity> FakePlatform::volumeCapacity(const QString &path) const
 {
     ++m_volumeReads;
+    if (m_capacityProbe)
+        m_capacityProbe();
     return m_capacityForced ? m_capacity : LinuxPlatform::volumeCapacity(path);
 }
 
@@ -115,24 +125,27 @@ Status FakePlatform::moveToTrash(const QString &path)
 {
     if (m_trashFailures.contains(path))
         return Status::failure(m_trashFailures.value(path));
-    const QFileInfo item(path);
-    if (!item.exists() && !item.isSymLink())
+    if (!Engine::exists(path))
         return Status::failure(u"No such file or directory"_s);
 
     QDir().mkpath(trashFilesDir());
     QDir().mkpath(homeTrashDir() + u"/info"_s);
-    QString name = item.fileName();
-    for (int n = 2; QFileInfo(trashFilesDir() + u'/' + name).exists(); ++n)
-        name = item.fileName() + u'.' + QString::number(n);
+    // Names go through the lossless path codec: a name that is not UTF-8 is trashed too.
+    const QString original = Engine::fileName(path);
+    QString name = original;
+    for (int n = 2; Engine::exists(trashFilesDir() + u'/' + name); ++n)
+        name = original + u'.' + QString::number(n);
 
-    QFile info(homeTrashDir() + u"/info/"_s + name + u".trashinfo"_s);
-    if (!info.open(QIODevice::WriteOnly))
-        return Status::failure(info.errorString());
-    info.write("[Trash Info]\nPath=" + QUrl::toPercentEncoding(item.absoluteFilePath(), "/") + "\nDeletionDate="
-               + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n");
-    info.close();
-    if (!QFile::rename(path, trashFilesDir() + u'/' + name)) {
-        info.remove();
+    const QByteArray infoPath = nativePath(homeTrashDir() + u"/info/"_s + name + u".trashinfo"_s);
+    const QByteArray infoText = "[Trash Info]\nPath=" + nativePath(path).toPercentEncoding("/")
+        + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n";
+    const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Status::failure(failureText(errno));
+    [[maybe_unused]] const auto written = ::write(fd, infoText.constData(), size_t(infoText.size()));
+    ::close(fd);
+    if (::rename(nativePath(path).constData(), nativePath(trashFilesDir() + u'/' + name).constData()) != 0) {
+        ::unlink(infoPath.constData());
         return Status::failure(u"Cannot move to the Trash"_s);
     }
     return Status::success();

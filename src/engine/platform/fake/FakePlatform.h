@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <atomic>
+#include <functional>
 
 namespace kavo {
 
@@ -32,11 +33,18 @@ public:
     void setVolumeCapacity(std::optional<VolumeCapacity> capacity);
     std::optional<VolumeCapacity> volumeCapacity(const QString &path) const override;
 
+    // Runs `probe` on the thread that asks for the capacity, each time, before it answers:
+    // a test can hold a worker there. Set it before the Model starts.
+    void setCapacityProbe(std::function<void()> probe) { m_capacityProbe = std::move(probe); }
+
     // How often the volume was asked for its capacity: one read per measurement of the disk.
     int volumeReads() const { return m_volumeReads.load(); }
 
     // Makes emptying the Trash fail with `message` (nullopt: empty it for real again).
     void failEmptyTrash(std::optional<QString> message);
+    // The volumes whose Trash emptying looks at besides the home Trash (none by default:
+    // a test never reaches the machine's own volumes).
+    void setVolumeTops(QStringList tops) { m_volumeTops = std::move(tops); }
     Status emptyTrash() override;
 
     void setRunningApplications(QList<RunningApp> apps);
@@ -65,7 +73,7 @@ public:
 protected:
     QString configHome() const override;
     QString homeTrashDir() const override;
-    QStringList trashRoots() const override;
+    QStringList volumeTops() const override;
 
 private:
     QString m_root;
@@ -74,6 +82,8 @@ private:
     std::optional<QString> m_emptyTrashFailure;
     std::optional<VolumeCapacity> m_capacity;
     QList<RunningApp> m_runningApps;
+    QStringList m_volumeTops;
+    std::function<void()> m_capacityProbe;
     QHash<QString, QString> m_trashFailures;
     QHash<QString, QString> m_deleteFailures;
     QHash<QString, ProcessResult> m_programResults;

@@ -4,13 +4,13 @@
 
 #include "engine/platform/linux/GioTrash.h"
 
-#include <QFile>
+#include "core/NativePath.h"
 
 namespace kavo {
 
 Status trashWithGio(const QString &path)
 {
-    GFile *file = g_file_new_for_path(QFile::encodeName(path).constData());
+    GFile *file = g_file_new_for_path(nativePath(path).constData());
     GError *error = nullptr;
     const bool trashed = g_file_trash(file, nullptr, &error);
     g_object_unref(file);

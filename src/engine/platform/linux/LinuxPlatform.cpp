@@ -6,6 +6,8 @@
 
 #include "engine/TreeRemover.h"
 #include "engine/platform/linux/GioTrash.h"
+#include "engine/platform/linux/LinuxTrash.h"
+#include "core/NativePath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,51 +67,9 @@ QStringList mountPoints()
             continue;
         QByteArray point = fields[1];
         point.replace("\\040", " ").replace("\\011", "\t").replace("\\012", "\n").replace("\\134", "\\");
-        points.append(QFile::decodeName(point));
+        points.append(pathFromNative(point));
     }
     return points;
-}
-
-// Keeps the first failure of a series of steps that all go on regardless.
-struct FirstFailure {
-    Status status;
-    void note(const Status &step)
-    {
-        if (status.ok && !step.ok)
-            status = step;
-    }
-};
-
-QStringList entriesOf(const QString &dir, const QStringList &patterns = {})
-{
-    return QDir(dir).entryList(patterns, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-// Empties one Trash: each trashed item with its info file, then items without an info
-// file, the expunged leftovers and the cached folder sizes. Read-only folders are common
-// in a Trash (unpacked archives, build trees), so they are made writable first.
-Status emptyTrashAt(const QString &root)
-{
-    const QString files = root + u"/files/"_s;
-    const QString info = root + u"/info/"_s;
-    FirstFailure failures;
-    for (const QString &infoName : entriesOf(info, {u"*.trashinfo"_s})) {
-        const QString item = files + infoName.chopped(int(strlen(".trashinfo")));
-        if (QFileInfo(item).exists() || QFileInfo(item).isSymLink()) {
-            const Status removed = removeTree(item, ReadOnlyFolders::makeWritable);
-            failures.note(removed);
-            if (!removed.ok)
-                continue; // keep the info file so the item stays restorable
-        }
-        failures.note(removeTree(info + infoName));
-    }
-    for (const QString &orphan : entriesOf(files))
-        failures.note(removeTree(files + orphan, ReadOnlyFolders::makeWritable));
-    for (const QString &expunged : entriesOf(root + u"/expunged"_s))
-        failures.note(removeTree(root + u"/expunged/"_s + expunged, ReadOnlyFolders::makeWritable));
-    if (QFileInfo::exists(root + u"/directorysizes"_s))
-        failures.note(removeTree(root + u"/directorysizes"_s));
-    return failures.status;
 }
 
 } // namespace
@@ -156,18 +116,9 @@ QString LinuxPlatform::trashFilesDir() const
     return homeTrashDir() + u"/files"_s;
 }
 
-QStringList LinuxPlatform::trashRoots() const
+QStringList LinuxPlatform::volumeTops() const
 {
-    QStringList roots{homeTrashDir()};
-    const QString uid = QString::number(userId());
-    for (const QString &mountPoint : mountPoints()) {
-        const QString base = mountPoint == u'/' ? QString() : mountPoint;
-        for (const QString &candidate : {base + u"/.Trash/"_s + uid, base + u"/.Trash-"_s + uid}) {
-            if (!roots.contains(candidate) && QFileInfo(candidate).isDir())
-                roots.append(candidate);
-        }
-    }
-    return roots;
+    return mountPoints();
 }
 
 QString LinuxPlatform::tempDir() const
@@ -183,7 +134,7 @@ QString LinuxPlatform::systemPath(const QString &absolutePath) const
 std::optional<VolumeCapacity> LinuxPlatform::volumeCapacity(const QString &path) const
 {
     struct statvfs info;
-    if (::statvfs(QFile::encodeName(path).constData(), &info) != 0)
+    if (::statvfs(nativePath(path).constData(), &info) != 0)
         return std::nullopt;
     const auto blockSize = static_cast<qint64>(info.f_frsize);
     return VolumeCapacity{static_cast<qint64>(info.f_bavail) * blockSize,
@@ -210,13 +161,7 @@ QList<Status> LinuxPlatform::recycle(const QStringList &paths)
 
 Status LinuxPlatform::emptyTrash()
 {
-    Status first;
-    for (const QString &root : trashRoots()) {
-        const Status status = emptyTrashAt(root);
-        if (first.ok && !status.ok)
-            first = status;
-    }
-    return first;
+    return emptyTrashes({.homeTrash = homeTrashDir(), .mountTops = volumeTops(), .userId = userId()});
 }
 
 std::optional<qint64> LinuxPlatform::trashSizeBySystem()
@@ -297,7 +242,7 @@ bool LinuxPlatform::hasFullDiskAccess() const
     // Linux has no such permission: what matters is that the home folder can be listed.
     // Permission bits are not the whole story (a sandbox or an AppArmor profile can refuse
     // what the mode allows), so the folder is really opened and read.
-    DIR *home = ::opendir(QFile::encodeName(homeDir()).constData());
+    DIR *home = ::opendir(nativePath(homeDir()).constData());
     if (!home)
         return false;
     const bool listed = ::readdir(home) != nullptr; // "." at least, unless reading fails

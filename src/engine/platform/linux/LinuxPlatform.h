@@ -56,8 +56,8 @@ protected:
     virtual QString configHome() const;
     // The home Trash: "files" and "info" live in it.
     virtual QString homeTrashDir() const;
-    // Every Trash of the user: the home Trash, then those of mounted volumes.
-    virtual QStringList trashRoots() const;
+    // The top folders of the mounted volumes, where a per-user Trash may live.
+    virtual QStringList volumeTops() const;
     // $XDG_<name>, or the home-relative fallback, the way the XDG base directory rules say.
     QString xdgDir(const char *variable, const QString &homeRelativeFallback) const;
 };

@@ -114,25 +114,42 @@ QByteArray nativePath(const QString &path)
     return out;
 }
 
+namespace {
+
+// Calls `onEscape(index)` for each escaped byte: a low surrogate that is not the second
+// half of a pair (U+1F4C1 is the pair D83D DCC1, and DCC1 is no escape there).
+template <typename OnEscape>
+void forEachEscape(const QString &path, OnEscape onEscape)
+{
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path.at(i).unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < path.size() && QChar::isLowSurrogate(path.at(i + 1).unicode()))
+            ++i;
+        else if (isEscape(unit) && !onEscape(i))
+            return;
+    }
+}
+
+} // namespace
+
 QString displayPath(const QString &path)
 {
-    if (!hasInvalidBytes(path))
-        return path;
     QString shown = path;
-    for (QChar &c : shown) {
-        if (isEscape(c.unicode()))
-            c = QChar(QChar::ReplacementCharacter);
-    }
+    forEachEscape(path, [&shown](qsizetype i) {
+        shown[i] = QChar(QChar::ReplacementCharacter);
+        return true;
+    });
     return shown;
 }
 
 bool hasInvalidBytes(const QString &path)
 {
-    for (const QChar c : path) {
-        if (isEscape(c.unicode()))
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachEscape(path, [&found](qsizetype) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 } // namespace kavo

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <cstring>
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -207,14 +208,23 @@ private slots:
         QVERIFY2(trashed.ok, qPrintable(trashed.error));
         QVERIFY(!Engine::exists(odd));
 
-        QProcess restore;
-        restore.setWorkingDirectory(folder);
-        restore.start(u"trash-restore"_s, {});
-        QVERIFY(restore.waitForStarted(60'000));
-        restore.write("0\n");
-        restore.closeWriteChannel();
-        QVERIFY(restore.waitForFinished(60'000));
-        QVERIFY2(Engine::exists(odd), restore.readAll().constData());
+        // Restoring moves the item back to the path its info file names. trash-cli decodes
+        // that path as UTF-8 and would restore under another name, so the test does what
+        // the file manager does, by the bytes.
+        const QList<Engine::FolderEntry> infos = Engine::listFolder(m_trash + u"/info"_s);
+        QCOMPARE(infos.size(), 1);
+        QByteArray text(4096, '\0');
+        const int infoFd = ::open(nativePath(infos[0].path).constData(), O_RDONLY);
+        QVERIFY(infoFd >= 0);
+        text.truncate(std::max<ssize_t>(0, ::read(infoFd, text.data(), size_t(text.size()))));
+        ::close(infoFd);
+        const qsizetype at = text.indexOf("\nPath=") + 6;
+        const QByteArray original = QByteArray::fromPercentEncoding(text.mid(at, text.indexOf('\n', at) - at));
+        QCOMPARE(original, nativePath(odd));
+        const QString inTrash = m_trash + u"/files/"_s + infos[0].name.chopped(int(strlen(".trashinfo")));
+        QVERIFY(::rename(nativePath(inTrash).constData(), original.constData()) == 0);
+        QVERIFY(Engine::exists(odd));
+        QVERIFY(::unlink(nativePath(infos[0].path).constData()) == 0);
 
         QVERIFY(trashWithGio(odd).ok);
         const Status emptied = m_home->platform().emptyTrash();

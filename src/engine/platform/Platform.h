@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/platform/PlaceTable.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -67,6 +69,8 @@ public:
     // An absolute system path such as "/Applications" as seen on this machine; tests root
     // it in their own folder.
     virtual QString systemPath(const QString &absolutePath) const = 0;
+    // Where this platform keeps the caches, data stores and applications Kavo knows by name.
+    virtual PlaceTable placeTable() const = 0;
 
     // --- File properties
     virtual std::optional<VolumeCapacity> volumeCapacity(const QString &path) const = 0;

@@ -49,6 +49,11 @@ QString FakePlatform::configHome() const
     return homeDir() + u"/.config"_s;
 }
 
+QString FakePlatform::dataHome() const
+{
+    return homeDir() + u"/.local/share"_s;
+}
+
 QString FakePlatform::homeTrashDir() const
 {
     return homeDir() + u"/.local/share/Trash"_s;

@@ -64,6 +64,7 @@ public:
 
 protected:
     QString configHome() const override;
+    QString dataHome() const override;
     QString homeTrashDir() const override;
     QStringList trashRoots() const override;
 

@@ -146,6 +146,18 @@ QString LinuxPlatform::downloadsDir() const
     return dir.isEmpty() ? homeDir() + u"/Downloads"_s : dir;
 }
 
+QString LinuxPlatform::dataHome() const
+{
+    return xdgDir("XDG_DATA_HOME", u".local/share"_s);
+}
+
+PlaceTable LinuxPlatform::placeTable() const
+{
+    return linuxPlaceTable({{u"XDG_CACHE_HOME"_s, userCacheDir().chopped(1)},
+                            {u"XDG_CONFIG_HOME"_s, configHome()},
+                            {u"XDG_DATA_HOME"_s, dataHome()}});
+}
+
 QString LinuxPlatform::homeTrashDir() const
 {
     return xdgDir("XDG_DATA_HOME", u".local/share"_s) + u"/Trash"_s;

@@ -16,6 +16,7 @@ public:
     QString trashFilesDir() const override;
     QString tempDir() const override;
     QString systemPath(const QString &absolutePath) const override;
+    PlaceTable placeTable() const override;
 
     std::optional<VolumeCapacity> volumeCapacity(const QString &path) const override;
 
@@ -54,6 +55,8 @@ public:
 protected:
     // $XDG_CONFIG_HOME, else ~/.config.
     virtual QString configHome() const;
+    // $XDG_DATA_HOME, else ~/.local/share.
+    virtual QString dataHome() const;
     // The home Trash: "files" and "info" live in it.
     virtual QString homeTrashDir() const;
     // Every Trash of the user: the home Trash, then those of mounted volumes.

@@ -19,15 +19,16 @@ bool names(const QString &blocker, const QString &openName)
     return openName == blocker || (openName.startsWith(blocker) && openName.at(blocker.size()) == u' ');
 }
 
-// The applications that have a folder of the target on disk now, by id.
-QSet<QString> applicationsWithFolders(const CacheTarget &target)
+// The ids of the applications that have a folder of the target on disk now, in name order.
+QStringList applicationsWithFolders(const CacheTarget &target)
 {
-    QSet<QString> ids;
+    QStringList ids;
     for (const QString &place : target.paths) {
         for (const Engine::PlaceMatch &match : Engine::placeMatches(place, target.skipped)) {
             struct stat st;
-            if (!match.folders.isEmpty() && ::lstat(nativePath(match.path).constData(), &st) == 0)
-                ids.insert(match.folders.first());
+            if (!match.folders.isEmpty() && !ids.contains(match.folders.first())
+                && ::lstat(nativePath(match.path).constData(), &st) == 0)
+                ids.append(match.folders.first());
         }
     }
     return ids;

@@ -4,10 +4,12 @@
 #include "engine/platform/PlaceTable.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -118,7 +120,16 @@ public:
     virtual Status setLoginItemEnabled(bool enabled) = 0;
     virtual bool hasFullDiskAccess() const = 0;
     virtual void openAccessSettings() = 0;
+
+    // --- Desktop look
+    // The desktop's light or dark preference; unknown when it states none.
     virtual ColorScheme colorScheme() const = 0;
+    // Whether the desktop asks for as little animation as possible.
+    virtual bool desktopReducesMotion() const = 0;
+    // Calls `changed` whenever the desktop's colour scheme or animation setting changes, in
+    // the thread of `context` (the interface thread), until `context` is destroyed. Call it on
+    // the interface thread.
+    virtual void followDesktopLook(QObject *context, std::function<void()> changed) = 0;
 
     // --- Workspace
     // Icon theme names for an item, best first (its type's icon, then the generic one).

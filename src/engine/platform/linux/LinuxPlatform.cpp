@@ -2,6 +2,7 @@
 #include "engine/platform/linux/LinuxPlatform.h"
 
 #include "engine/platform/NativePlatform.h"
+#include "engine/platform/linux/DesktopLook.h"
 #include "engine/platform/linux/LinuxRunningApps.h"
 
 #include "engine/TreeRemover.h"
@@ -349,9 +350,39 @@ void LinuxPlatform::openAccessSettings()
     }
 }
 
+LinuxPlatform::LinuxPlatform() = default;
+
+LinuxPlatform::~LinuxPlatform()
+{
+    // At exit the bus connection it holds is already gone with the application.
+    if (!QCoreApplication::instance())
+        (void)m_look.release();
+}
+
+DesktopLook &LinuxPlatform::desktopLook() const
+{
+    std::call_once(m_lookMade, [this] {
+        m_look = std::make_unique<DesktopLook>(DesktopLook::Sources{
+            QDBusConnection::sessionBus(), &gnomeInterfaceSetting, configHome() + u"/kdeglobals"_s});
+        if (const QCoreApplication *app = QCoreApplication::instance())
+            m_look->moveToThread(app->thread());
+    });
+    return *m_look;
+}
+
 ColorScheme LinuxPlatform::colorScheme() const
 {
-    return ColorScheme::unknown;
+    return desktopLook().colorScheme();
+}
+
+bool LinuxPlatform::desktopReducesMotion() const
+{
+    return desktopLook().reducesMotion();
+}
+
+void LinuxPlatform::followDesktopLook(QObject *context, std::function<void()> changed)
+{
+    QObject::connect(&desktopLook(), &DesktopLook::changed, context, std::move(changed));
 }
 
 bool LinuxPlatform::open(const QUrl &url)

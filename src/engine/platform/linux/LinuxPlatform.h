@@ -3,12 +3,19 @@
 
 #include "engine/platform/Platform.h"
 
+#include <mutex>
+
 namespace kavo {
 
 // Kavo on a freedesktop.org Linux desktop: XDG folders, the freedesktop.org Trash through
 // GIO, /proc for processes, swap and boot time, D-Bus for the session and the file manager.
+class DesktopLook;
+
 class LinuxPlatform : public Platform {
 public:
+    LinuxPlatform();
+    ~LinuxPlatform() override;
+
     QString homeDir() const override;
     QString userCacheDir() const override;
     QString logsDir() const override;
@@ -44,6 +51,8 @@ public:
     bool hasFullDiskAccess() const override;
     void openAccessSettings() override;
     ColorScheme colorScheme() const override;
+    bool desktopReducesMotion() const override;
+    void followDesktopLook(QObject *context, std::function<void()> changed) override;
 
     QStringList iconNames(const QString &path) const override;
     void reveal(const QStringList &paths) override;
@@ -63,6 +72,13 @@ protected:
     virtual QStringList trashRoots() const;
     // $XDG_<name>, or the home-relative fallback, the way the XDG base directory rules say.
     QString xdgDir(const char *variable, const QString &homeRelativeFallback) const;
+
+private:
+    // Made on first use, which is the interface thread's first appearance.
+    DesktopLook &desktopLook() const;
+
+    mutable std::once_flag m_lookMade;
+    mutable std::unique_ptr<DesktopLook> m_look;
 };
 
 } // namespace kavo

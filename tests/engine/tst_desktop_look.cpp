@@ -71,13 +71,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_busDir.isValid());
-        // A bus of its own with no service files, so nothing real is started on demand.
-        const QString config = m_busDir.filePath(u"bus.conf"_s);
-        test::writeFile(config, QByteArray("<busconfig><type>session</type><listen>unix:dir=")
-                                    + m_busDir.path().toUtf8()
-                                    + "</listen><policy context=\"default\"><allow send_destination=\"*\"/>"
-                                      "<allow own=\"*\"/></policy></busconfig>");
-        m_daemon.start(u"/usr/bin/dbus-daemon"_s, {u"--config-file="_s + config, u"--nofork"_s, u"--print-address"_s});
+        // The desktop's own session bus configuration, listening in the test's folder.
+        m_daemon.start(u"/usr/bin/dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address"_s,
+                                                   u"--address=unix:dir="_s + m_busDir.path()});
         QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon is needed (Debian package dbus-daemon)");
         QTRY_VERIFY(m_daemon.canReadLine());
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
@@ -97,10 +93,12 @@ private slots:
         if (m_portal) {
             m_portalBus->unregisterObject(u"/org/freedesktop/portal/desktop"_s);
             m_portalBus->unregisterService(portalService);
+            // Deleted in its own thread, where its signals are relayed; a finishing thread
+            // deletes what is left to delete.
+            m_portal->deleteLater();
+            m_portal = nullptr;
             m_portalThread.quit();
             m_portalThread.wait();
-            delete m_portal;
-            m_portal = nullptr;
         }
         m_portalBus.reset();
         QDBusConnection::disconnectFromBus(u"portal"_s + QString::number(m_round));
@@ -200,10 +198,11 @@ private:
         m_portalBus = std::make_unique<QDBusConnection>(bus(u"portal"_s));
         QVERIFY(m_portalBus->isConnected());
         m_portal = new PortalStandIn(settings);
-        m_portalThread.start();
-        m_portal->moveToThread(&m_portalThread);
         QVERIFY(m_portalBus->registerObject(u"/org/freedesktop/portal/desktop"_s, m_portal,
                                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        // It answers from a thread of its own: Kavo's questions block the test's thread.
+        m_portalThread.start();
+        m_portal->moveToThread(&m_portalThread);
         QVERIFY(m_portalBus->registerService(portalService));
     }
 

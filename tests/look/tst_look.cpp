@@ -490,9 +490,18 @@ void LookTest::springJumpsWithReducedMotion()
 
 void LookTest::desktopWithoutAnimationsReducesMotion()
 {
+    QObject app;
+    followDesktopLook(&app);
+    SkinBackground background;
+    background.resize(320, 200);
+    background.show();
+    QVERIFY(background.isBreathing());
     QVERIFY(!reducedMotion());
+
     m_home->platform().setDesktopLook(ColorScheme::light, true);
     QVERIFY(reducedMotion());
+    QVERIFY(!background.isBreathing());
+    QCOMPARE(background.centreShift(), SkinBackground::restShift);
     Spring spring(1.1, 0.8);
     spring.setTarget(5);
     QVERIFY(!spring.isMoving());

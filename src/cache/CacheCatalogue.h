@@ -8,8 +8,10 @@
 
 namespace kavo {
 
-// The eleven caches the quick clean deletes, in the order they are measured, cleaned and
-// shown. Built afresh on every call so names and notes follow the current language.
+// The caches the quick clean deletes, in the order they are measured, cleaned and shown:
+// the eleven every platform knows (those without a place here measure 0), then the
+// platform's own. Built afresh on every call so names and notes follow the current
+// language; it reads no folder, so the interface thread may call it.
 QList<CacheTarget> quickTargets();
 
 // The per-user cache folder of the system, ending in "/".
@@ -17,8 +19,8 @@ QString userCacheDir();
 
 namespace Engine {
 
-// The folders of a target that exist now, in catalogue order (for the Codex target, its
-// stale releases).
+// The folders of a target that exist now, in catalogue order, each place's "*" matches
+// in name order (for the Codex target, its stale releases).
 QStringList urls(const CacheTarget &target);
 
 // Releases of the Codex command-line tool that may go: all but the active one, the two

@@ -2,7 +2,8 @@
 #include "cache/CacheCatalogue.h"
 
 #include "engine/Engine.h"
-#include "engine/Place.h"
+#include "engine/Files.h"
+#include "engine/Places.h"
 #include "engine/platform/Platform.h"
 
 #include <QCollator>
@@ -80,10 +81,11 @@ QStringList urls(const CacheTarget &target)
     if (target.codexReleases)
         return codexOldReleases();
     QStringList found;
-    for (const QString &path : target.paths) {
-        const QString location = url(path);
-        if (existsAt(location))
-            found.append(location);
+    for (const QString &place : target.paths) {
+        for (const QString &location : placePaths(place, target.skipped)) {
+            if (existsAt(location))
+                found.append(location);
+        }
     }
     return found;
 }

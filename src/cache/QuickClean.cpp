@@ -2,6 +2,7 @@
 // The two cleans: the quick clean of caches, and the Home clean of the ticked categories.
 #include "model/Model.h"
 
+#include "cache/Blockers.h"
 #include "cache/CacheCatalogue.h"
 #include "core/Format.h"
 #include "core/Prefs.h"
@@ -14,16 +15,6 @@ using namespace Qt::StringLiterals;
 namespace kavo {
 
 namespace {
-
-// The first blocker of `target` in the snapshot of running applications, if any.
-std::optional<QString> blockerOf(const CacheTarget &target, const QSet<QString> &running)
-{
-    for (const QString &name : target.blockers) {
-        if (running.contains(name))
-            return name;
-    }
-    return std::nullopt;
-}
 
 QString skippedText(const QString &name)
 {
@@ -93,19 +84,21 @@ void Model::cleanQuick()
         simulateQuickClean();
         return;
     }
-    const QSet<QString> running = Engine::runningAppNames();
+    const OpenApps open = openAppsNow();
     const QList<CacheTarget> targets = quickTargets();
-    inBackground([this, running, targets] {
+    inBackground([this, open, targets] {
         QMap<QString, QString> statuses;
         qint64 freed = 0;
         int skipped = 0, failed = 0;
         for (const CacheTarget &target : targets) {
-            if (const auto blocker = blockerOf(target, running)) {
-                statuses.insert(target.id, skippedText(*blocker));
+            const CleanPlan plan = planClean(target, open);
+            if (plan.skippedFor) {
+                statuses.insert(target.id, skippedText(*plan.skippedFor));
                 ++skipped;
-                continue;
             }
-            const Engine::CleanResult cleaned = Engine::clean(target);
+            if (!plan.target)
+                continue;
+            const Engine::CleanResult cleaned = Engine::clean(*plan.target);
             freed += cleaned.freed;
             if (cleaned.error) {
                 statuses.insert(target.id, kavo::tr(u"Sebagian gagal: %1"_s.arg(*cleaned.error),
@@ -155,7 +148,7 @@ void Model::cleanSelected()
 void Model::runClean(const QList<Pane> &panes)
 {
     setBusy(true);
-    const QSet<QString> running = Engine::runningAppNames();
+    const OpenApps open = openAppsNow();
     const QList<CacheTarget> targets = panes.contains(Pane::cache) ? quickTargets() : QList<CacheTarget>();
     const QList<SpaceItem> leftovers = panes.contains(Pane::leftovers) ? leftoverChosen() : QList<SpaceItem>();
     const QList<FileItem> downloads = panes.contains(Pane::large) ? largeChosenItems() : QList<FileItem>();
@@ -166,10 +159,11 @@ void Model::runClean(const QList<Pane> &panes)
         CleanOutcome outcome;
         outcome.freeBefore = freeBefore;
         for (const CacheTarget &target : targets) {
-            if (const auto blocker = blockerOf(target, running))
-                outcome.skipped.insert(target.id, skippedText(*blocker));
-            else
-                outcome.cacheFreed += Engine::clean(target).freed;
+            const CleanPlan plan = planClean(target, open);
+            if (plan.skippedFor)
+                outcome.skipped.insert(target.id, skippedText(*plan.skippedFor));
+            if (plan.target)
+                outcome.cacheFreed += Engine::clean(*plan.target).freed;
         }
         for (const SpaceItem &item : Engine::moveToTrash(leftovers).done) {
             outcome.movedLeftovers.insert(item.id());

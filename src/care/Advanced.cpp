@@ -3,9 +3,11 @@
 // space back, and the background runner every such action reports through.
 #include "model/Model.h"
 
+#include "core/SystemWords.h"
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
+#include "engine/Places.h"
 #include "engine/platform/Platform.h"
 
 #include <QUrl>
@@ -46,7 +48,7 @@ AdvItem claudeItem(qint64 size, Model *model)
                      u"Downloaded again if the agent feature is used. Claude must be closed."_s),
             kavo::tr(u"Diunduh ulang saat dipakai"_s, u"Downloaded again when needed"_s),
             kavo::tr(u"Hapus"_s, u"Delete"_s), true, false, [model] {
-                model->removeFolder(u"claudevm"_s, u"~/Library/Application Support/Claude/vm_bundles"_s,
+                model->removeFolder(u"claudevm"_s, Engine::storePath(u"claudevm"_s),
                                     {u"Claude"_s},
                                     kavo::tr(u"Hapus VM Claude Desktop?"_s, u"Delete the Claude Desktop VM?"_s),
                                     kavo::tr(u"Claude Desktop akan mengunduhnya ulang kalau fitur agent dipakai "
@@ -87,7 +89,7 @@ AdvItem playwrightItem(qint64 size, Model *model)
                      u"Browsers for automated tests. Downloaded again when needed."_s),
             kavo::tr(u"Browser uji otomatis"_s, u"Browsers for automated tests"_s),
             kavo::tr(u"Hapus"_s, u"Delete"_s), true, false, [model] {
-                model->removeFolder(u"playwright"_s, u"~/Library/Caches/ms-playwright"_s, {},
+                model->removeFolder(u"playwright"_s, Engine::storePath(u"playwright"_s), {},
                                     kavo::tr(u"Hapus browser Playwright?"_s, u"Delete the Playwright browsers?"_s),
                                     kavo::tr(u"Akan diunduh ulang saat playwright install dijalankan. "
                                              "Penghapusan ini permanen."_s,
@@ -103,7 +105,7 @@ AdvItem trashItem(qint64 measured, Model *model)
     return {u"trash"_s, u"trash"_s, u"TR"_s, u"Trash"_s, size,
             kavo::tr(u"File di Trash baru membebaskan ruang setelah dikosongkan."_s,
                      u"Files in the Trash only free space once it is emptied."_s),
-            kavo::tr(u"Kosongkan lewat Finder"_s, u"Emptied through Finder"_s),
+            systemWord(SystemWord::trashEmptiedBy),
             kavo::tr(u"Kosongkan"_s, u"Empty"_s), true, false, [model] { model->emptyTrash(); }};
 }
 

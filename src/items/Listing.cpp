@@ -2,7 +2,7 @@
 #include "items/Listing.h"
 
 #include "engine/Engine.h"
-#include "engine/Place.h"
+#include "engine/Files.h"
 
 #include <algorithm>
 

@@ -45,6 +45,7 @@ SkinBackground::SkinBackground(QWidget *parent)
             [this](const QVariant &value) { setCentreShift(value.toDouble()); });
     connect(&m_breath, &QVariantAnimation::finished, this, &SkinBackground::reverseBreath);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &SkinBackground::reloadColours);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &SkinBackground::restIfMotionReduced);
     reloadColours();
 }
 
@@ -56,6 +57,15 @@ bool SkinBackground::isBreathing() const
 void SkinBackground::reloadColours()
 {
     m_colours = mesh(currentSkin(), isDark());
+    renderMesh();
+}
+
+void SkinBackground::restIfMotionReduced()
+{
+    if (!reducedMotion() || m_breath.state() == QAbstractAnimation::Stopped)
+        return;
+    m_breath.stop();
+    m_centreShift = restShift;
     renderMesh();
 }
 

@@ -35,6 +35,8 @@ protected:
 
 private:
     void reloadColours();
+    // Stops the drift at rest when the desktop asks for less motion while it runs.
+    void restIfMotionReduced();
     void setCentreShift(double shift);
     void renderMesh();
     void reverseBreath();

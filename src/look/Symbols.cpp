@@ -55,6 +55,8 @@ constexpr SymbolGlyph table[] = {
     {"message", 0xe0ca},                         // chat_bubble
     {"moon", 0xe51c},                            // dark_mode
     {"mug", 0xe541},                             // local_cafe
+    {"music.note", 0xe405},                      // music_note
+    {"photo", 0xe410},                           // photo
     {"power", 0xe8ac},                           // power_settings_new
     {"shippingbox", 0xe1a1},                     // inventory_2
     {"sparkles", 0xe65f},                        // auto_awesome

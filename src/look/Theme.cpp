@@ -231,7 +231,14 @@ QFont textStyle(TextStyle style, QFont::Weight weight)
 
 bool reducedMotion()
 {
-    return qEnvironmentVariable("KAVO_REDUCED_MOTION") == u"1"_s;
+    return qEnvironmentVariable("KAVO_REDUCED_MOTION") == u"1"_s || Platform::current().desktopReducesMotion();
+}
+
+void followDesktopLook(QObject *context)
+{
+    // A forced light or dark palette stays as it is; the announcement still goes out, so
+    // views that animate read the desktop's animation setting again.
+    Platform::current().followDesktopLook(context, [] { applyAppearance(); });
 }
 
 } // namespace kavo

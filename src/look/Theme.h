@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QObject>
 #include <QString>
 #include <optional>
 
@@ -60,7 +61,12 @@ QColor withOpacity(const QColor &color, qreal opacity);
 QFont textStyle(TextStyle style);
 QFont textStyle(TextStyle style, QFont::Weight weight);
 
-// Whether motion should be kept to a minimum: KAVO_REDUCED_MOTION=1 in the environment.
+// Whether motion should be kept to a minimum: KAVO_REDUCED_MOTION=1 in the environment, or
+// the desktop's animations switched off.
 bool reducedMotion();
+
+// Applies the appearance again whenever the desktop switches between light and dark or
+// turns its animations on or off, for as long as `context` lives.
+void followDesktopLook(QObject *context);
 
 } // namespace kavo

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/Model.h"
 
+#include "cache/Blockers.h"
 #include "cache/CacheCatalogue.h"
 #include "core/Prefs.h"
 #include "core/Text.h"
@@ -216,12 +217,7 @@ void Model::ask(const QString &title, const QString &message, std::function<void
 
 std::optional<QString> Model::blocked(const QStringList &names) const
 {
-    const QSet<QString> running = Engine::runningAppNames();
-    for (const QString &name : names) {
-        if (running.contains(name))
-            return name;
-    }
-    return std::nullopt;
+    return firstOpen(names, Engine::runningAppNames());
 }
 
 } // namespace kavo

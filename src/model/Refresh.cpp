@@ -6,6 +6,7 @@
 #include "care/Office.h"
 #include "care/Restart.h"
 #include "engine/Engine.h"
+#include "engine/Places.h"
 #include "items/Items.h"
 
 namespace kavo {
@@ -21,6 +22,13 @@ QMap<QString, qint64> measureTargets(const QList<CacheTarget> &targets)
     for (const CacheTarget &target : targets)
         sizes.insert(target.id, Engine::size(target));
     return sizes;
+}
+
+// A store this platform does not have measures 0, so its item is not listed.
+qint64 storeSize(const QString &id)
+{
+    const QString path = Engine::storePath(id);
+    return path.isEmpty() ? 0 : Engine::size(path);
 }
 
 } // namespace
@@ -62,13 +70,9 @@ void Model::runRefresh()
         setMsApps(microsoft);
     });
 
-    const std::pair<const char *, const char *> stores[] = {
-        {"claudevm", "~/Library/Application Support/Claude/vm_bundles"},
-        {"playwright", "~/Library/Caches/ms-playwright"},
-    };
-    for (const auto &[id, path] : stores) {
-        const qint64 size = Engine::size(QString::fromLatin1(path));
-        onInterfaceThread([=, this] { setAdvEntry(QString::fromLatin1(id), size); });
+    for (const QString &id : {QStringLiteral("claudevm"), QStringLiteral("playwright")}) {
+        const qint64 size = storeSize(id);
+        onInterfaceThread([=, this] { setAdvEntry(id, size); });
     }
 
     const qint64 trash = Engine::measureTrash();
@@ -84,7 +88,7 @@ void Model::runRefresh()
     const QList<FileItem> apps = Engine::appsTop(largestListed);
     onInterfaceThread([=, this] { setApps(apps); });
 
-    const qint64 whatsapp = Engine::size(QStringLiteral("~/Library/Group Containers/group.net.whatsapp.WhatsApp.shared"));
+    const qint64 whatsapp = storeSize(QStringLiteral("whatsapp"));
     onInterfaceThread([=, this] {
         setAdvEntry(QStringLiteral("whatsapp"), whatsapp);
         finishRefresh();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/AccessSheet.h"
 
+#include "core/SystemWords.h"
 #include "core/Prefs.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
@@ -31,15 +32,6 @@ QFont bodyFont()
     return textStyle(TextStyle::headline, QFont::Normal);
 }
 
-QString explanation()
-{
-    // The texts were written for macOS; elsewhere they name the system Kavo runs on.
-    const QString text = kavo::tr(
-        u"Tanpa Full Disk Access, macOS akan menanyakan izin per folder, dan Trash serta data aplikasi yang sudah dihapus tidak bisa diukur. Dengan satu izin ini, Kavo bisa melihat semuanya. Kavo tetap tidak menghapus apa pun tanpa bertanya."_s,
-        u"Without Full Disk Access, macOS asks for each folder separately, and Kavo cannot measure the Trash or data left by removed apps. With this one permission Kavo can see everything. Kavo still never deletes anything without asking."_s);
-    return QString(text).replace(u"macOS"_s, Platform::current().systemName());
-}
-
 } // namespace
 
 AccessSheet::AccessSheet(Model &model, QWidget *parent)
@@ -60,7 +52,7 @@ AccessSheet::AccessSheet(Model &model, QWidget *parent)
     title->setWordWrap(true);
     stack->addWidget(title);
 
-    auto *about = new SecondaryLabel(explanation(), this);
+    auto *about = new SecondaryLabel(systemWord(SystemWord::accessExplanation), this);
     about->setObjectName(u"explanation"_s);
     about->setFont(bodyFont());
     about->setWordWrap(true);
@@ -89,7 +81,7 @@ QWidget *AccessSheet::steps()
     list->setSpacing(6);
     const QStringList texts{
         kavo::tr(u"1. Klik Buka Pengaturan."_s, u"1. Click Open Settings."_s),
-        kavo::tr(u"2. Nyalakan Kavo di daftar Full Disk Access."_s, u"2. Turn on Kavo in the Full Disk Access list."_s),
+        systemWord(SystemWord::accessStep),
         kavo::tr(u"3. Kembali ke sini. Kavo mendeteksinya sendiri."_s, u"3. Come back here. Kavo notices on its own."_s),
     };
     for (const QString &text : texts) {

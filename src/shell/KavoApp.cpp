@@ -26,6 +26,7 @@ KavoApp::KavoApp(bool launchedAtLogin, QObject *parent)
     : QObject(parent), m_model(std::make_unique<Model>(std::make_unique<DialogPrompt>()))
 {
     applyAppearance(Prefs::text(Prefs::appearance, u"sistem"_s));
+    followDesktopLook(this);
     connect(&PrefsNotifier::instance(), &PrefsNotifier::changed, this, &KavoApp::preferenceChanged);
     setUpTray();
     updateQuitRule();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/SettingsView.h"
 
+#include "core/SystemWords.h"
 #include "core/Prefs.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
@@ -105,13 +106,13 @@ QWidget *SettingsView::startupSection()
     m_login->setObjectName(u"loginToggle"_s);
     m_login->setChecked(Platform::current().loginItemEnabled());
     connect(m_login, &Toggle::toggled, this, &SettingsView::setLogin);
-    section->addRow(kavo::tr(u"Buka saat Mac menyala"_s, u"Open at login"_s), m_login);
+    section->addRow(systemWord(SystemWord::openAtLogin), m_login);
 
     auto *tray = new Toggle;
     tray->setObjectName(u"menuBarToggle"_s);
     tray->setChecked(Prefs::flag(Prefs::showMenuBar, true));
     connect(tray, &Toggle::toggled, this, [](bool on) { Prefs::set(Prefs::showMenuBar, on); });
-    section->addRow(kavo::tr(u"Tampilkan di menu bar"_s, u"Show in menu bar"_s), tray);
+    section->addRow(systemWord(SystemWord::showInTray), tray);
 
     auto *notes = new QWidget;
     auto *lines = new QVBoxLayout(notes);
@@ -124,8 +125,7 @@ QWidget *SettingsView::startupSection()
     m_loginError->hide();
     lines->addWidget(m_loginError);
     auto *hint = new SecondaryLabel(
-        kavo::tr(u"Kalau keduanya aktif, Kavo berjalan diam-diam di menu bar setiap Mac menyala."_s,
-                 u"With both on, Kavo runs quietly in the menu bar every time your Mac starts."_s),
+        systemWord(SystemWord::quietAtLogin),
         notes);
     hint->setObjectName(u"settingsHint"_s);
     hint->setFont(textStyle(TextStyle::caption));

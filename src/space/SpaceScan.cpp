@@ -3,7 +3,7 @@
 
 #include "core/NativePath.h"
 #include "engine/Engine.h"
-#include "engine/Place.h"
+#include "engine/Files.h"
 #include "space/Ownership.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CheckRow.h"
 
+#include "core/SystemWords.h"
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
@@ -88,7 +89,7 @@ CheckRow::CheckRow(const Content &content, bool on, QWidget *parent)
     row->addWidget(iconLabel(content.icon, this));
     row->addWidget(textColumn(), 1);
 
-    m_reveal = new FileGlyphButton(u"magnifyingglass"_s, kavo::tr(u"Tampilkan di Finder"_s, u"Show in Finder"_s), this);
+    m_reveal = new FileGlyphButton(u"magnifyingglass"_s, systemWord(SystemWord::showInFileManager), this);
     connect(m_reveal, &QAbstractButton::clicked, this, &CheckRow::reveal);
     row->addWidget(m_reveal);
 

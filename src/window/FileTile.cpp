@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FileTile.h"
 
+#include "core/SystemWords.h"
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
@@ -29,7 +30,7 @@ constexpr int buttonSide = 24;
 
 QString revealText()
 {
-    return kavo::tr(u"Tampilkan di Finder"_s, u"Show in Finder"_s);
+    return systemWord(SystemWord::showInFileManager);
 }
 
 QString moveText()

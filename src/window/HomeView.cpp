@@ -2,6 +2,7 @@
 #include "window/HomeView.h"
 
 #include "care/Restart.h"
+#include "core/SystemWords.h"
 #include "core/Format.h"
 #include "core/Prefs.h"
 #include "core/RelativeTime.h"
@@ -164,7 +165,7 @@ QWidget *HomeView::buildIdle()
     stack->addWidget(dialOnArt(screen), 0, Qt::AlignHCenter);
     stack->addWidget(criticalWarning(screen));
 
-    auto *scan = new PrimaryButton(u"Scan Mac"_s, u"magnifyingglass"_s, screen);
+    auto *scan = new PrimaryButton(systemWord(SystemWord::scanComputer), u"magnifyingglass"_s, screen);
     scan->setObjectName(u"scanButton"_s);
     connect(scan, &QPushButton::clicked, &m_model, &Model::startScan);
     makeDefaultAction(scan, screen);
@@ -305,8 +306,7 @@ QWidget *HomeView::restartLine(QWidget *parent)
     row->addWidget(restart);
     follow(m_model, {&Model::swapBytesChanged, &Model::bootDateChanged}, line, [this, line, text] {
         const QString uptime = uptimeText(m_model.uptime()), swap = fmt(m_model.swapBytes());
-        text->setText(kavo::tr(u"Mac menyala %1. Restart mengembalikan %2 swap."_s.arg(uptime, swap),
-                               u"Mac on for %1. A restart frees %2 of swap."_s.arg(uptime, swap)));
+        text->setText(systemWord(SystemWord::computerOnForSwap).arg(uptime, swap));
         line->setVisible(m_model.suggestRestart());
     });
     return line;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cache catalogue: its targets, where their folders are, old Codex releases, cleaning.
 #include "cache/CacheCatalogue.h"
+#include "engine/platform/PlaceTable.h"
 #include "core/Prefs.h"
 #include "engine/Engine.h"
 #include "support/TestHome.h"
@@ -30,6 +31,91 @@ CacheTarget targetWith(const QStringList &paths)
     return {u"test"_s, u"Test"_s, u"note"_s, u"hammer"_s, paths};
 }
 
+CacheTarget targetById(const QString &id)
+{
+    for (const CacheTarget &target : quickTargets()) {
+        if (target.id == id)
+            return target;
+    }
+    return {};
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// What a Linux home keeps inside its caches.
+const QStringList cacheFiles{
+    u".cache/google-chrome/Default/Cache/Cache_Data/data_0"_s,
+    u".cache/google-chrome/Default/Code Cache/js/index"_s,
+    u".config/google-chrome/Default/Service Worker/CacheStorage/abc/index"_s,
+    u".config/google-chrome/Profile 1/Service Worker/CacheStorage/def/index"_s,
+    u".cache/Homebrew/downloads/bottle.tar.gz"_s,
+    u".npm/_cacache/index-v5/00/ab"_s,
+    u".cache/pip/http-v2/a/b"_s,
+    u".cache/uv/wheels-v1/x.whl"_s,
+    u".cache/go-build/00/abc-d"_s,
+    u".cache/node-gyp/20.1.0/include/node/node.h"_s,
+    u".cache/clang/ModuleCache/ABC/Darwin.pcm"_s,
+    u".cache/mozilla/firefox/abcd.default-release/cache2/entries/0A1B"_s,
+    u".var/app/org.mozilla.firefox/cache/mozilla/firefox/x.default/cache2/entries/1"_s,
+    u"snap/firefox/common/.cache/mozilla/firefox/y.default/cache2/entries/2"_s,
+    u".cache/chromium/Default/Cache/Cache_Data/data_1"_s,
+    u".cache/BraveSoftware/Brave-Browser/Default/Cache/Cache_Data/data_1"_s,
+    u".cache/Microsoft/Edge/Default/Cache/Cache_Data/data_1"_s,
+    u".cache/vivaldi/Default/Cache/Cache_Data/data_1"_s,
+    u".cache/thumbnails/large/0123.png"_s,
+    u".cache/yarn/v6/npm-left-pad-1.3.0/package.json"_s,
+    u".cargo/registry/cache/index.crates.io-6f17d22bba15001f/serde-1.0.0.crate"_s,
+    u".cache/ccache/0/1/result"_s,
+    u".cache/ccache/a/b/result"_s,
+    u".config/Code/Cache/Cache_Data/data_0"_s,
+    u".config/Code/CachedData/1a2b/chrome/js/index"_s,
+    u".config/Code/Code Cache/js/index"_s,
+    u".config/Code/GPUCache/data_0"_s,
+    u".config/Code/CachedExtensionVSIXs/ms-python.python-2024.1.0"_s,
+    u".cache/JetBrains/PyCharm2024.1/caches/content.dat"_s,
+    u".cache/JetBrains/PyCharm2024.1/index/stubs/x"_s,
+    u".cache/spotify/Data/00/0000a.file"_s,
+    u".cache/spotify/Browser/Cache/data_0"_s,
+    u".var/app/org.gimp.GIMP/cache/gegl/swap"_s,
+};
+
+// What lives next to those caches and must survive every clean.
+QStringList profileFiles()
+{
+    return {
+        u".config/google-chrome/Default/Cookies"_s,
+        u".config/google-chrome/Default/History"_s,
+        u".config/google-chrome/Default/Bookmarks"_s,
+        u".config/google-chrome/Default/Login Data"_s,
+        u".config/google-chrome/Default/Current Session"_s,
+        u".config/google-chrome/Default/Service Worker/Database/000003.log"_s,
+        u".mozilla/firefox/abcd.default-release/cookies.sqlite"_s,
+        u".mozilla/firefox/abcd.default-release/places.sqlite"_s,
+        u".mozilla/firefox/abcd.default-release/logins.json"_s,
+        u".mozilla/firefox/abcd.default-release/sessionstore.jsonlz4"_s,
+        u".var/app/org.mozilla.firefox/.mozilla/firefox/x.default/places.sqlite"_s,
+        u"snap/firefox/common/.mozilla/firefox/y.default/places.sqlite"_s,
+        u".config/chromium/Default/Cookies"_s,
+        u".config/BraveSoftware/Brave-Browser/Default/History"_s,
+        u".config/Code/User/settings.json"_s,
+        u".config/Code/User/globalStorage/state.vscdb"_s,
+        u".config/Code/Local Storage/leveldb/000003.log"_s,
+        u".cache/JetBrains/PyCharm2024.1/LocalHistory/changes.storageData"_s,
+        u".cache/spotify/Storage/offline.bnk"_s,
+        u".cache/ccache/ccache.conf"_s,
+        u".cargo/registry/src/index.crates.io-6f17d22bba15001f/serde-1.0.0/Cargo.toml"_s,
+        u".cargo/config.toml"_s,
+        u".var/app/org.gimp.GIMP/config/GIMP/gimprc"_s,
+        u".var/app/org.gimp.GIMP/data/brushes/a.gbr"_s,
+        u".zoom/data/zoomus.db"_s,
+        u"Library/Caches/Arc/macOS-only"_s,
+    };
+}
+
 } // namespace
 
 class CacheTest : public QObject {
@@ -39,40 +125,161 @@ private slots:
     void init() { m_home = std::make_unique<test::TestHome>(); }
     void cleanup() { m_home.reset(); }
 
-    void catalogueHasElevenTargetsInOrder()
+    void catalogueHasElevenTargetsThenLinuxOwn()
     {
         const QList<CacheTarget> targets = quickTargets();
-        QCOMPARE(idsOf(targets), QStringList({u"codex"_s, u"arc"_s, u"comet"_s, u"chrome"_s, u"zoom"_s, u"zcode"_s,
-                                              u"brew"_s, u"npm"_s, u"pip"_s, u"build"_s, u"clang"_s}));
+        QCOMPARE(idsOf(targets),
+                 QStringList({u"codex"_s, u"arc"_s, u"comet"_s, u"chrome"_s, u"zoom"_s, u"zcode"_s, u"brew"_s, u"npm"_s,
+                              u"pip"_s, u"build"_s, u"clang"_s, u"firefox"_s, u"chromium"_s, u"brave"_s, u"edge"_s,
+                              u"vivaldi"_s, u"thumbnails"_s, u"yarn"_s, u"cargo"_s, u"ccache"_s, u"vscode"_s,
+                              u"jetbrains"_s, u"spotify"_s, u"flatpak"_s}));
         QVERIFY(targets[0].codexReleases && targets[0].paths.isEmpty());
         QCOMPARE(targets[3].blockers, QStringList(u"Google Chrome"_s));
         QCOMPARE(targets[4].app, std::optional<QString>(u"zoom.us"_s));
+        for (const int none : {1, 2, 4, 5})
+            QVERIFY2(targets[none].paths.isEmpty() && targets[none].blockers.isEmpty(), qPrintable(targets[none].id));
         QVERIFY(!targets[6].app.has_value() && targets[6].blockers.isEmpty());
+        QCOMPARE(targets[11].blockers, QStringList(u"Firefox"_s));
+        QCOMPARE(targets[22].blockers, QStringList(u"Spotify"_s));
+        QVERIFY(targets[23].perApplication && !targets[11].perApplication);
         QVERIFY(userCacheDir().endsWith(u'/'));
-        QCOMPARE(targets[10].paths, QStringList(userCacheDir() + u"clang/ModuleCache"_s));
     }
 
     void catalogueFollowsTheLanguage()
     {
         QCOMPARE(quickTargets()[0].name, u"Old Codex versions"_s);
+        QCOMPARE(quickTargets().last().name, u"Flatpak app caches"_s);
         Prefs::set(Prefs::language, u"id"_s);
         QCOMPARE(quickTargets()[0].name, u"Versi lama Codex"_s);
         QCOMPARE(quickTargets()[8].note, u"Unduhan paket Python"_s);
+        QCOMPARE(quickTargets().last().name, u"Cache aplikasi Flatpak"_s);
+        QCOMPARE(quickTargets().last().note, u"Dibuat ulang oleh tiap aplikasi"_s);
         Prefs::set(Prefs::language, u"en-US"_s);
         QCOMPARE(quickTargets()[0].name, u"Old Codex versions"_s);
+    }
+
+    void everyTargetListsItsLinuxPlaces_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none;
+        QTest::newRow("codex") << u"codex"_s << none;
+        QTest::newRow("arc") << u"arc"_s << none;
+        QTest::newRow("comet") << u"comet"_s << none;
+        QTest::newRow("chrome") << u"chrome"_s
+                                << QStringList{u".cache/google-chrome"_s,
+                                               u".config/google-chrome/Default/Service Worker/CacheStorage"_s,
+                                               u".config/google-chrome/Profile 1/Service Worker/CacheStorage"_s};
+        QTest::newRow("zoom") << u"zoom"_s << none;
+        QTest::newRow("zcode") << u"zcode"_s << none;
+        QTest::newRow("brew") << u"brew"_s << QStringList{u".cache/Homebrew"_s};
+        QTest::newRow("npm") << u"npm"_s << QStringList{u".npm/_cacache"_s};
+        QTest::newRow("pip") << u"pip"_s << QStringList{u".cache/pip"_s, u".cache/uv"_s};
+        QTest::newRow("build") << u"build"_s << QStringList{u".cache/go-build"_s, u".cache/node-gyp"_s};
+        QTest::newRow("clang") << u"clang"_s << QStringList{u".cache/clang/ModuleCache"_s};
+        QTest::newRow("firefox") << u"firefox"_s
+                                 << QStringList{u".cache/mozilla/firefox/abcd.default-release/cache2"_s,
+                                                u".var/app/org.mozilla.firefox/cache/mozilla/firefox/x.default/cache2"_s,
+                                                u"snap/firefox/common/.cache/mozilla/firefox/y.default/cache2"_s};
+        QTest::newRow("chromium") << u"chromium"_s << QStringList{u".cache/chromium"_s};
+        QTest::newRow("brave") << u"brave"_s << QStringList{u".cache/BraveSoftware/Brave-Browser"_s};
+        QTest::newRow("edge") << u"edge"_s << QStringList{u".cache/Microsoft/Edge"_s};
+        QTest::newRow("vivaldi") << u"vivaldi"_s << QStringList{u".cache/vivaldi"_s};
+        QTest::newRow("thumbnails") << u"thumbnails"_s << QStringList{u".cache/thumbnails"_s};
+        QTest::newRow("yarn") << u"yarn"_s << QStringList{u".cache/yarn"_s};
+        QTest::newRow("cargo") << u"cargo"_s << QStringList{u".cargo/registry/cache"_s};
+        QTest::newRow("ccache") << u"ccache"_s << QStringList{u".cache/ccache/0"_s, u".cache/ccache/a"_s};
+        QTest::newRow("vscode") << u"vscode"_s
+                                << QStringList{u".config/Code/Cache"_s, u".config/Code/CachedData"_s,
+                                               u".config/Code/Code Cache"_s, u".config/Code/GPUCache"_s,
+                                               u".config/Code/CachedExtensionVSIXs"_s};
+        QTest::newRow("jetbrains") << u"jetbrains"_s
+                                   << QStringList{u".cache/JetBrains/PyCharm2024.1/caches"_s,
+                                                  u".cache/JetBrains/PyCharm2024.1/index"_s};
+        QTest::newRow("spotify") << u"spotify"_s << QStringList{u".cache/spotify/Data"_s, u".cache/spotify/Browser"_s};
+        QTest::newRow("flatpak") << u"flatpak"_s << QStringList{u".var/app/org.gimp.GIMP/cache"_s};
+    }
+
+    void everyTargetListsItsLinuxPlaces()
+    {
+        QFETCH(QString, id);
+        QFETCH(QStringList, expected);
+        buildLinuxHome();
+        QStringList paths;
+        for (const QString &relative : expected)
+            paths.append(m_home->path(relative));
+        QCOMPARE(Engine::urls(targetById(id)), paths);
+    }
+
+    void noProfileFileIsInsideATarget()
+    {
+        buildLinuxHome();
+        QStringList locations;
+        for (const CacheTarget &target : quickTargets())
+            locations += Engine::urls(target);
+        QVERIFY(locations.size() > 25);
+        for (const QString &file : profileFiles()) {
+            for (const QString &location : std::as_const(locations))
+                QVERIFY2(!m_home->path(file).startsWith(location + u'/'), qPrintable(file + u" in "_s + location));
+        }
+    }
+
+    void cleaningEveryTargetKeepsEveryProfileFile()
+    {
+        buildLinuxHome();
+        QHash<QString, QByteArray> before;
+        for (const QString &file : profileFiles())
+            before.insert(file, contentsOf(m_home->path(file)));
+        QStringList cleaned;
+        for (const CacheTarget &target : quickTargets()) {
+            cleaned += Engine::urls(target);
+            QVERIFY(!Engine::clean(target).error.has_value());
+        }
+        for (const QString &location : std::as_const(cleaned))
+            QVERIFY2(!QFileInfo::exists(location), qPrintable(location));
+        for (const QString &file : profileFiles())
+            QVERIFY2(contentsOf(m_home->path(file)) == before.value(file), qPrintable(file));
+    }
+
+    void macTableKeepsItsPlaces()
+    {
+        m_home->platform().usePlaceTable(&macPlaceTable);
+        for (const QString &folder : {u"Library/Caches/Arc"_s, u".cache/google-chrome"_s,
+                                      u"Library/Application Support/Arc/User Data/Default/Service Worker/CacheStorage"_s})
+            QDir().mkpath(m_home->path(folder));
+        QDir().mkpath(userCacheDir() + u"clang/ModuleCache"_s);
+        QCOMPARE(quickTargets().size(), 11);
+        QCOMPARE(Engine::urls(targetById(u"arc"_s)),
+                 QStringList({m_home->path(u"Library/Caches/Arc"_s),
+                              m_home->path(u"Library/Application Support/Arc/User Data/Default/Service Worker/CacheStorage"_s)}));
+        QCOMPARE(targetById(u"zoom"_s).blockers, QStringList(u"zoom.us"_s));
+        QVERIFY(Engine::urls(targetById(u"chrome"_s)).isEmpty());
+        QCOMPARE(Engine::urls(targetById(u"clang"_s)), QStringList(userCacheDir() + u"clang/ModuleCache"_s));
     }
 
     void urlsKeepOnlyWhatExistsInOrder()
     {
         QDir().mkpath(m_home->path(u".cache/uv"_s));
-        QDir().mkpath(m_home->path(u"Library/Caches/pip"_s));
-        const CacheTarget target = targetWith({u"~/Library/Caches/pip"_s, u"~/missing"_s, u"~/.cache/uv"_s});
-        QCOMPARE(Engine::urls(target), QStringList({m_home->path(u"Library/Caches/pip"_s), m_home->path(u".cache/uv"_s)}));
+        QDir().mkpath(m_home->path(u".cache/pip"_s));
+        const CacheTarget target = targetWith({u"$XDG_CACHE_HOME/pip"_s, u"~/missing"_s, u"~/.cache/uv"_s,
+                                               u"$UNKNOWN_ROOT/uv"_s});
+        QCOMPARE(Engine::urls(target), QStringList({m_home->path(u".cache/pip"_s), m_home->path(u".cache/uv"_s)}));
+    }
+
+    void starMatchesRealFoldersOnly()
+    {
+        const QString profiles = m_home->path(u".config/google-chrome/"_s);
+        QDir().mkpath(profiles + u"Default/Service Worker/CacheStorage"_s);
+        QDir().mkpath(profiles + u".hidden/Service Worker/CacheStorage"_s);
+        QDir().mkpath(m_home->path(u"elsewhere/Service Worker/CacheStorage"_s));
+        QVERIFY(QFile::link(m_home->path(u"elsewhere"_s), profiles + u"Linked"_s));
+        QCOMPARE(Engine::urls(targetById(u"chrome"_s)),
+                 QStringList(profiles + u"Default/Service Worker/CacheStorage"_s));
     }
 
     void targetWithNothingOnDiskIsEmpty()
     {
-        const CacheTarget target = targetWith({u"~/Library/Caches/Arc"_s});
+        const CacheTarget target = targetWith({u"$XDG_CACHE_HOME/Arc"_s});
         QVERIFY(Engine::urls(target).isEmpty());
         QCOMPARE(Engine::size(target), 0);
         const auto cleaned = Engine::clean(target);
@@ -193,6 +400,15 @@ private slots:
     }
 
 private:
+    void buildLinuxHome()
+    {
+        for (const QString &file : cacheFiles)
+            test::writeFileOfSize(m_home->path(file), 4'096);
+        for (const QString &file : profileFiles())
+            test::writeFile(m_home->path(file), file.toUtf8());
+        m_home->platform().setProgramResult(u"/bin/ps"_s, {0, u"COMMAND\n"_s});
+    }
+
     std::unique_ptr<test::TestHome> m_home;
 };
 

@@ -32,11 +32,11 @@ private slots:
 
     void quickCleanSkipsCachesOfRunningApps()
     {
-        test::writeFileOfSize(home(u"Library/Caches/Comet/data"_s), 30'000);
+        test::writeFileOfSize(home(u".cache/google-chrome/Default/Cache/data"_s), 30'000);
         test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
-        test::writeFileOfSize(home(u"Library/Caches/Homebrew/bottle.tar.gz"_s), 50'000);
-        const qint64 freed = Engine::size(home(u".npm/_cacache"_s)) + Engine::size(home(u"Library/Caches/Homebrew"_s));
-        m_fixture->home.platform().setRunningApplications({{u"Comet"_s, {}, {}}});
+        test::writeFileOfSize(home(u".cache/Homebrew/bottle.tar.gz"_s), 50'000);
+        const qint64 freed = Engine::size(home(u".npm/_cacache"_s)) + Engine::size(home(u".cache/Homebrew"_s));
+        m_fixture->home.platform().setRunningApplications({{u"Google Chrome"_s, {}, {}}});
         Model &model = m_fixture->startSettled();
 
         model.cleanQuick();
@@ -44,37 +44,92 @@ private slots:
         QCOMPARE(model.result(), std::nullopt);
         KAVO_WAIT_SETTLED(model);
 
-        QCOMPARE(model.statuses(), (QMap<QString, QString>{{u"comet"_s, u"Skipped, Comet is open"_s}}));
+        QCOMPARE(model.statuses(), (QMap<QString, QString>{{u"chrome"_s, u"Skipped, Google Chrome is open"_s}}));
         QCOMPARE(model.result(), std::optional<QString>(fmt(freed) + u" freed."_s));
-        QVERIFY(QFileInfo::exists(home(u"Library/Caches/Comet/data"_s)));
+        QVERIFY(QFileInfo::exists(home(u".cache/google-chrome/Default/Cache/data"_s)));
         QVERIFY(!QFileInfo::exists(home(u".npm/_cacache"_s)));
-        QVERIFY(!QFileInfo::exists(home(u"Library/Caches/Homebrew"_s)));
+        QVERIFY(!QFileInfo::exists(home(u".cache/Homebrew"_s)));
         QCOMPARE(test::logMessages(), QStringList(u"cepat: dibebaskan "_s + fmt(freed)));
-        QVERIFY2(model.visibleQuick().first().id == u"comet"_s, "a skipped target stays listed");
+        QVERIFY2(model.visibleQuick().first().id == u"chrome"_s, "a skipped target stays listed");
         QCOMPARE(model.phase(), Phase::idle);
     }
 
+    // An open application skips its cache only when that cache is on disk; a blocker names
+    // every application whose name starts with it as a word.
     void quickCleanResultWhenNothingWasFreed_data()
     {
-        QTest::addColumn<bool>("cometRunning");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<QString>("cache");
         QTest::addColumn<QString>("result");
-        QTest::newRow("everything clean") << false
-            << u"Caches are clean. See Leftovers and Space map for what else uses space."_s;
-        QTest::newRow("only a skipped cache") << true << u"Nothing cleaned yet. 1 cache skipped because its app is open."_s;
+        QTest::addColumn<QMap<QString, QString>>("statuses");
+        const QString clean = u"Caches are clean. See Leftovers and Space map for what else uses space."_s;
+        const QString skippedOne = u"Nothing cleaned yet. 1 cache skipped because its app is open."_s;
+        QTest::newRow("everything clean") << QString() << QString() << clean << QMap<QString, QString>();
+        QTest::newRow("open app without a cache") << u"Google Chrome"_s << QString() << clean
+                                                  << QMap<QString, QString>();
+        QTest::newRow("open app with its cache") << u"Google Chrome"_s << u".cache/google-chrome"_s << skippedOne
+                                                 << QMap<QString, QString>{{u"chrome"_s, u"Skipped, Google Chrome is open"_s}};
+        QTest::newRow("a longer name of the blocker") << u"Firefox ESR"_s << u".cache/mozilla/firefox/a.default/cache2"_s
+                                                      << skippedOne
+                                                      << QMap<QString, QString>{{u"firefox"_s, u"Skipped, Firefox is open"_s}};
+        QTest::newRow("another app that begins alike") << u"Firefoxy"_s << u".cache/mozilla/firefox/a.default/cache2"_s
+                                                       << clean << QMap<QString, QString>();
     }
 
     void quickCleanResultWhenNothingWasFreed()
     {
-        QFETCH(bool, cometRunning);
-        if (cometRunning) {
-            QDir().mkpath(home(u"Library/Caches/Comet"_s));
-            m_fixture->home.platform().setRunningApplications({{u"Comet"_s, {}, {}}});
-        }
+        QFETCH(QString, running);
+        QFETCH(QString, cache);
+        if (!cache.isEmpty())
+            QDir().mkpath(home(cache));
+        if (!running.isEmpty())
+            m_fixture->home.platform().setRunningApplications({{running, {}, {}}});
         Model &model = m_fixture->startSettled();
         model.cleanQuick();
         KAVO_WAIT_SETTLED(model);
         QTEST(model.result().value_or(QString()), "result");
+        QTEST(model.statuses(), "statuses");
         QCOMPARE(test::logMessages(), QStringList(u"cepat: dibebaskan 0 MB"_s));
+    }
+
+    // Each Flatpak application's cache waits only for that application, in both cleans.
+    void flatpakCachesAreSkippedPerRunningApp_data()
+    {
+        QTest::addColumn<bool>("homeClean");
+        QTest::newRow("quick clean") << false;
+        QTest::newRow("Home clean") << true;
+    }
+
+    void flatpakCachesAreSkippedPerRunningApp()
+    {
+        QFETCH(bool, homeClean);
+        test::writeFileOfSize(home(u".var/app/org.gnome.Maps/cache/tiles/1.png"_s), 30'000);
+        test::writeFileOfSize(home(u".var/app/org.gimp.GIMP/cache/gegl/swap"_s), 40'000);
+        test::writeFileOfSize(home(u".var/app/org.gimp.GIMP/config/GIMP/gimprc"_s), 1'000);
+        test::writeFileOfSize(home(u".var/app/com.spotify.Client/cache/data"_s), 20'000);
+        // Its cache folder is gone already, so it has nothing to skip.
+        QDir().mkpath(home(u".var/app/org.kde.kate/data"_s));
+        const qint64 freed = Engine::size(home(u".var/app/org.gimp.GIMP/cache"_s));
+        m_fixture->home.platform().setRunningApplications({{u"Maps"_s, u"org.gnome.Maps"_s, {}},
+                                                           {u"Spotify"_s, u"com.spotify.Client"_s, {}},
+                                                           {u"Kate"_s, u"org.kde.kate"_s, {}}});
+        m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{5'000, 100'000});
+        Model &model = m_fixture->startSettled();
+        if (homeClean) {
+            model.setChecked({Pane::cache});
+            model.cleanSelected();
+            QTRY_COMPARE(model.phase(), Phase::done);
+            QCOMPARE(model.lastFreed(), freed);
+        } else {
+            model.cleanQuick();
+            KAVO_WAIT_SETTLED(model);
+            QCOMPARE(model.result(), std::optional<QString>(fmt(freed) + u" freed."_s));
+        }
+        QCOMPARE(model.statuses(), (QMap<QString, QString>{{u"flatpak"_s, u"Skipped, Spotify, Maps is open"_s}}));
+        QVERIFY(QFileInfo::exists(home(u".var/app/org.gnome.Maps/cache/tiles/1.png"_s)));
+        QVERIFY(QFileInfo::exists(home(u".var/app/com.spotify.Client/cache/data"_s)));
+        QVERIFY(!QFileInfo::exists(home(u".var/app/org.gimp.GIMP/cache"_s)));
+        QVERIFY(QFileInfo::exists(home(u".var/app/org.gimp.GIMP/config/GIMP/gimprc"_s)));
     }
 
     void quickCleanReportsAPartlyFailedCache()
@@ -146,14 +201,13 @@ private slots:
         QFETCH(bool, emptyingFails);
         QFETCH(qint64, trashBefore);
         test::writeFile(home(u"OldApp/data"_s), "x");
-        test::writeFile(home(u"Library/Application Support/Gone/db"_s), "x");
+        test::writeFile(home(u".local/share/Gone/db"_s), "x");
         m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{5'000, 100'000});
         if (emptyingFails)
             m_fixture->home.platform().failEmptyTrash(u"Not allowed"_s);
         Model &model = m_fixture->startSettled();
         const QList<SpaceItem> leftovers{{home(u"OldApp"_s), 1'500'000'000, u"OldApp"_s, u"~"_s},
-                                         {home(u"Library/Application Support/Gone"_s), 500'000'000, u"Gone"_s,
-                                          u"~/Library/Application Support"_s}};
+                                         {home(u".local/share/Gone"_s), 500'000'000, u"Gone"_s, u"~/.local/share"_s}};
         model.setLeftovers(leftovers);
         model.setSpace(leftovers);
         model.setAdvEntry(u"trash"_s, trashBefore);

@@ -5,6 +5,7 @@
 #include "care/Restart.h"
 #include "core/Format.h"
 #include "engine/Engine.h"
+#include "engine/platform/PlaceTable.h"
 #include "support/ModelFixture.h"
 
 #include <QDBusConnection>
@@ -26,6 +27,13 @@ std::optional<AdvItem> itemOf(const Model &model, const QString &id)
             return item;
     }
     return std::nullopt;
+}
+
+// WhatsApp and Claude Desktop exist only on macOS: tests of their items use its places.
+void usePlacesOfStore(test::TestHome &home, const QString &id)
+{
+    if (id == u"whatsapp"_s || id == u"claudevm"_s)
+        home.platform().usePlaceTable(&macPlaceTable);
 }
 
 QStringList idsOf(const QList<AdvItem> &items)
@@ -227,6 +235,7 @@ private slots:
     {
         const QString media = home(u"Library/Group Containers/group.net.whatsapp.WhatsApp.shared/Media/a.jpg"_s);
         test::allocateFile(media, mebibyte);
+        usePlacesOfStore(m_fixture->home, u"whatsapp"_s);
         Model &model = m_fixture->startSettled();
         const std::optional<AdvItem> whatsapp = itemOf(model, u"whatsapp"_s);
         QVERIFY(whatsapp);
@@ -256,6 +265,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, running);
         test::allocateFile(home(file), mebibyte);
+        usePlacesOfStore(m_fixture->home, id);
         m_fixture->home.platform().setRunningApplications({{running, {}, {}}});
         Model &model = m_fixture->startSettled();
         const std::optional<AdvItem> item = itemOf(model, id);
@@ -283,6 +293,7 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, file);
         test::allocateFile(home(file), mebibyte);
+        usePlacesOfStore(m_fixture->home, id);
         QDir().mkpath(system(Engine::mauDir()));
         Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 1;
@@ -307,7 +318,7 @@ private slots:
                                    << u"Delete the Claude Desktop VM?"_s
                                    << u"Claude Desktop downloads it again if the agent feature is used. This deletion "
                                       "is permanent."_s;
-        QTest::newRow("Playwright") << u"playwright"_s << u"Library/Caches/ms-playwright"_s
+        QTest::newRow("Playwright") << u"playwright"_s << u".cache/ms-playwright"_s
                                     << u"Delete the Playwright browsers?"_s
                                     << u"They download again when playwright install runs. This deletion is "
                                        "permanent."_s;
@@ -321,6 +332,7 @@ private slots:
         QFETCH(QString, message);
         test::allocateFile(home(folder + u"/chromium-1/chrome"_s), 3 * mebibyte);
         test::allocateFile(home(folder + u"/.hidden"_s), mebibyte);
+        usePlacesOfStore(m_fixture->home, id);
         Model &model = m_fixture->startSettled();
         QCOMPARE(model.adv().value(id), 4 * mebibyte);
         const std::optional<AdvItem> item = itemOf(model, id);
@@ -343,9 +355,22 @@ private slots:
         QVERIFY(!itemOf(model, id));
     }
 
+    void linuxMeasuresOnlyTheStoresItHas()
+    {
+        test::allocateFile(home(u"Library/Group Containers/group.net.whatsapp.WhatsApp.shared/a.jpg"_s), mebibyte);
+        test::allocateFile(home(u"Library/Application Support/Claude/vm_bundles/vm.img"_s), mebibyte);
+        test::allocateFile(home(u"Library/Caches/ms-playwright/chromium"_s), mebibyte);
+        test::allocateFile(home(u".cache/ms-playwright/firefox"_s), 2 * mebibyte);
+        Model &model = m_fixture->startSettled();
+        QCOMPARE(model.adv().value(u"whatsapp"_s, -1), 0);
+        QCOMPARE(model.adv().value(u"claudevm"_s, -1), 0);
+        QCOMPARE(model.adv().value(u"playwright"_s), 2 * mebibyte);
+        QCOMPARE(idsOf(model.advItems()), (QStringList{u"playwright"_s, u"trash"_s}));
+    }
+
     void failedDeletionReportsTheReasonAndKeepsTheItem()
     {
-        const QString folder = home(u"Library/Caches/ms-playwright"_s);
+        const QString folder = home(u".cache/ms-playwright"_s);
         test::allocateFile(folder + u"/firefox"_s, mebibyte);
         m_fixture->home.platform().failRemovalOf(folder, u"Operation not permitted"_s);
         Model &model = m_fixture->startSettled();

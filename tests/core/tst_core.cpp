@@ -8,6 +8,7 @@
 #include "core/Prefs.h"
 #include "core/Risk.h"
 #include "core/SpaceItem.h"
+#include "core/SystemWords.h"
 #include "core/Text.h"
 #include "support/TestHome.h"
 
@@ -162,6 +163,57 @@ private slots:
         const FileItem second(u"/home/a/Downloads/x.dmg"_s, 10, now);
         QVERIFY(!first.id.isNull());
         QVERIFY(first.id != second.id);
+    }
+
+    // Linux names the computer, the file manager and the tray, in both languages.
+    void linuxWordsInBothLanguages_data()
+    {
+        QTest::addColumn<SystemWord>("word");
+        QTest::addColumn<QString>("indonesian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("scan") << SystemWord::scanComputer << u"Pindai komputer"_s << u"Scan computer"_s;
+        QTest::newRow("uptime") << SystemWord::computerOnFor << u"Komputer menyala {uptime}"_s
+                                << u"Computer on for {uptime}"_s;
+        QTest::newRow("uptime and swap") << SystemWord::computerOnForSwap
+                                         << u"Komputer menyala %1. Restart mengembalikan %2 swap."_s
+                                         << u"Computer on for %1. A restart frees %2 of swap."_s;
+        QTest::newRow("reveal") << SystemWord::showInFileManager << u"Tampilkan di pengelola file"_s
+                                << u"Show in file manager"_s;
+        QTest::newRow("tray") << SystemWord::showInTray << u"Tampilkan di baki sistem"_s << u"Show in tray"_s;
+        QTest::newRow("Trash") << SystemWord::trashEmptiedBy << u"Dikosongkan oleh Kavo"_s << u"Emptied by Kavo"_s;
+        QTest::newRow("login") << SystemWord::openAtLogin << u"Buka saat login"_s << u"Open at login"_s;
+        QTest::newRow("quiet start")
+            << SystemWord::quietAtLogin
+            << u"Kalau keduanya aktif, Kavo berjalan diam-diam di baki sistem setiap kali kamu login."_s
+            << u"With both on, Kavo runs quietly in the tray every time you log in."_s;
+        QTest::newRow("access step") << SystemWord::accessStep
+                                     << u"2. Beri Kavo akses ke folder home di izin aplikasinya."_s
+                                     << u"2. Give Kavo access to your home folder in its app permissions."_s;
+    }
+
+    void linuxWordsInBothLanguages()
+    {
+        QFETCH(SystemWord, word);
+        QTEST(systemWord(word), "english");
+        Prefs::set(Prefs::language, u"id"_s);
+        QTEST(systemWord(word), "indonesian");
+    }
+
+    // No Linux word names the Mac, the Finder, the menu bar or Full Disk Access; macOS keeps them.
+    void onlyMacWordsNameTheMac()
+    {
+        for (int i = 0; i <= int(SystemWord::accessStep); ++i) {
+            const auto word = SystemWord(i);
+            for (const QString &text : {linuxWords(word).indonesian, linuxWords(word).english}) {
+                QVERIFY2(!text.isEmpty(), qPrintable(QString::number(i)));
+                for (const QString &mac : {u"Mac"_s, u"Finder"_s, u"menu bar"_s, u"Full Disk Access"_s})
+                    QVERIFY2(!text.contains(mac), qPrintable(text));
+            }
+        }
+        QCOMPARE(macWords(SystemWord::scanComputer).english, u"Scan Mac"_s);
+        QCOMPARE(macWords(SystemWord::trashEmptiedBy).indonesian, u"Kosongkan lewat Finder"_s);
+        QCOMPARE(macWords(SystemWord::quietAtLogin).english,
+                 u"With both on, Kavo runs quietly in the menu bar every time your Mac starts."_s);
     }
 
     void recordDefaults()

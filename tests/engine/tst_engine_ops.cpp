@@ -3,7 +3,7 @@
 // and running applications.
 #include "core/NativePath.h"
 #include "engine/Engine.h"
-#include "engine/Place.h"
+#include "engine/Files.h"
 #include "engine/platform/linux/LinuxPlatform.h"
 #include "support/TestHome.h"
 

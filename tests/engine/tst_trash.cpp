@@ -3,7 +3,7 @@
 // tools, and emptying it leaves nothing behind, or says what stayed.
 #include "core/NativePath.h"
 #include "engine/Engine.h"
-#include "engine/Place.h"
+#include "engine/Files.h"
 #include "engine/platform/linux/GioTrash.h"
 #include "support/TestHome.h"
 

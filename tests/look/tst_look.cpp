@@ -46,7 +46,7 @@ const QStringList designedSymbols{
     u"circle.lefthalf.filled"_s, u"clock"_s, u"cpu"_s, u"cube"_s, u"doc.badge.clock"_s,
     u"doc.on.doc"_s, u"externaldrive"_s, u"gearshape"_s, u"globe"_s, u"hammer"_s, u"house"_s,
     u"list.bullet"_s, u"macwindow"_s, u"magnifyingglass"_s, u"magnifyingglass.circle.fill"_s,
-    u"message"_s, u"moon"_s, u"mug"_s, u"power"_s, u"shippingbox"_s, u"sparkles"_s,
+    u"message"_s, u"moon"_s, u"mug"_s, u"music.note"_s, u"photo"_s, u"power"_s, u"shippingbox"_s, u"sparkles"_s,
     u"sparkles.rectangle.stack"_s, u"square.grid.2x2"_s, u"square.grid.3x3"_s, u"sun.max"_s,
     u"theatermasks"_s, u"trash"_s, u"video"_s, u"xmark"_s,
 };
@@ -111,6 +111,7 @@ private slots:
     void scheme();
     void applyAppearance_data();
     void applyAppearance();
+    void systemAppearanceFollowsTheDesktop();
     void orangeFollowsAppearance();
 
     void designedSymbolsAreAllDrawn();
@@ -121,6 +122,7 @@ private slots:
     void ringSweepsInWhenShown();
     void springReachesTarget();
     void springJumpsWithReducedMotion();
+    void desktopWithoutAnimationsReducesMotion();
     void backgroundRestsWithReducedMotion();
     void backgroundBreathesOnScreen();
 
@@ -339,17 +341,22 @@ void LookTest::scheme()
 void LookTest::applyAppearance_data()
 {
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<ColorScheme>("desktop");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("gelap") << u"gelap"_s << true;
-    QTest::newRow("terang") << u"terang"_s << false;
-    // The test platform does not know the desktop's scheme, which counts as light.
-    QTest::newRow("sistem") << u"sistem"_s << false;
+    QTest::newRow("gelap") << u"gelap"_s << ColorScheme::light << true;
+    QTest::newRow("terang") << u"terang"_s << ColorScheme::dark << false;
+    QTest::newRow("sistem, desktop dark") << u"sistem"_s << ColorScheme::dark << true;
+    QTest::newRow("sistem, desktop light") << u"sistem"_s << ColorScheme::light << false;
+    // A desktop that states no preference gets the light palette.
+    QTest::newRow("sistem, desktop unknown") << u"sistem"_s << ColorScheme::unknown << false;
 }
 
 void LookTest::applyAppearance()
 {
     QFETCH(QString, stored);
+    QFETCH(ColorScheme, desktop);
     QFETCH(bool, dark);
+    m_home->platform().setDesktopLook(desktop, false);
     kavo::applyAppearance(dark ? u"terang"_s : u"gelap"_s);
     QSignalSpy changed(&ThemeNotifier::instance(), &ThemeNotifier::changed);
     kavo::applyAppearance(stored);
@@ -358,6 +365,29 @@ void LookTest::applyAppearance()
     QCOMPARE(QApplication::palette().color(QPalette::Window).lightnessF() < 0.5, dark);
     QCOMPARE(accent(), accent(Skin::sage, dark));
     QCOMPARE(QApplication::palette().color(QPalette::Highlight), accent(Skin::sage, dark));
+}
+
+void LookTest::systemAppearanceFollowsTheDesktop()
+{
+    QObject app;
+    Prefs::set(Prefs::appearance, u"sistem"_s);
+    kavo::applyAppearance();
+    followDesktopLook(&app);
+    QSignalSpy changed(&ThemeNotifier::instance(), &ThemeNotifier::changed);
+    m_home->platform().setDesktopLook(ColorScheme::dark, false);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(isDark());
+    QCOMPARE(accent(), accent(Skin::sage, true));
+
+    // A forced appearance stays what it is whatever the desktop does.
+    Prefs::set(Prefs::appearance, u"gelap"_s);
+    kavo::applyAppearance();
+    m_home->platform().setDesktopLook(ColorScheme::light, false);
+    QVERIFY(isDark());
+    Prefs::set(Prefs::appearance, u"sistem"_s);
+    m_home->platform().setDesktopLook(ColorScheme::dark, false);
+    m_home->platform().setDesktopLook(ColorScheme::light, false);
+    QVERIFY(!isDark());
 }
 
 void LookTest::orangeFollowsAppearance()
@@ -452,6 +482,26 @@ void LookTest::springJumpsWithReducedMotion()
 {
     qputenv("KAVO_REDUCED_MOTION", "1");
     QVERIFY(reducedMotion());
+    Spring spring(1.1, 0.8);
+    spring.setTarget(5);
+    QVERIFY(!spring.isMoving());
+    QCOMPARE(spring.value(), 5.0);
+}
+
+void LookTest::desktopWithoutAnimationsReducesMotion()
+{
+    QObject app;
+    followDesktopLook(&app);
+    SkinBackground background;
+    background.resize(320, 200);
+    background.show();
+    QVERIFY(background.isBreathing());
+    QVERIFY(!reducedMotion());
+
+    m_home->platform().setDesktopLook(ColorScheme::light, true);
+    QVERIFY(reducedMotion());
+    QVERIFY(!background.isBreathing());
+    QCOMPARE(background.centreShift(), SkinBackground::restShift);
     Spring spring(1.1, 0.8);
     spring.setTarget(5);
     QVERIFY(!spring.isMoving());

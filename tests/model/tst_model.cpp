@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Model's state, its staged refresh, the Home scan and demonstration mode.
+#include "cache/CacheCatalogue.h"
 #include "core/Format.h"
 #include "engine/Engine.h"
 #include "engine/Stop.h"
@@ -93,7 +94,7 @@ private slots:
     void refreshPublishesBothStages()
     {
         test::writeFileOfSize(m_fixture->home.path(u".npm/_cacache/index"_s), 40'000);
-        test::writeFileOfSize(m_fixture->home.path(u"Library/Caches/ms-playwright/chromium/chrome"_s), 30'000);
+        test::writeFileOfSize(m_fixture->home.path(u".cache/ms-playwright/chromium/chrome"_s), 30'000);
         test::writeFileOfSize(m_fixture->home.path(u".local/share/Trash/files/old.txt"_s), 20'000);
         m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{100, 1000});
         m_fixture->start();
@@ -101,9 +102,9 @@ private slots:
         QVERIFY2(model.scanning() && model.scanningAdv(), "both flags are set before the first return");
         KAVO_WAIT_SETTLED(model);
 
-        QCOMPARE(model.sizes().size(), 11);
+        QCOMPARE(model.sizes().size(), quickTargets().size());
         QCOMPARE(model.sizes().value(u"npm"_s), Engine::size(m_fixture->home.path(u".npm"_s)));
-        QCOMPARE(model.adv().value(u"playwright"_s), Engine::size(m_fixture->home.path(u"Library/Caches/ms-playwright"_s)));
+        QCOMPARE(model.adv().value(u"playwright"_s), Engine::size(m_fixture->home.path(u".cache/ms-playwright"_s)));
         QVERIFY(model.adv().value(u"trash"_s) > 0);
         QCOMPARE(model.adv().value(u"whatsapp"_s), 0);
         QCOMPARE(model.visibleQuick().size(), 1);

@@ -235,7 +235,7 @@ void EndToEndTest::initTestCase()
 // and a document that nothing may touch.
 void EndToEndTest::buildHome()
 {
-    test::writeFileOfSize(inHome(u"Library/Caches/Homebrew/downloads/bottle.tar.gz"_s), 2'000'000);
+    test::writeFileOfSize(inHome(u".cache/Homebrew/downloads/bottle.tar.gz"_s), 2'000'000);
     test::writeFileOfSize(inHome(u".npm/_cacache/content-v2/sha512/blob"_s), 1'000'000);
 
     m_leftover = inHome(u"Library/Application Support/com.example.Gone"_s);
@@ -250,7 +250,7 @@ void EndToEndTest::buildHome()
     // Written data may still gain blocks (the file system's own bookkeeping) once it reaches
     // the disk; after this the sizes measured here are the ones the clean will find.
     ::sync();
-    m_cacheBytes = Engine::size(inHome(u"Library/Caches/Homebrew"_s)) + Engine::size(inHome(u".npm/_cacache"_s));
+    m_cacheBytes = Engine::size(inHome(u".cache/Homebrew"_s)) + Engine::size(inHome(u".npm/_cacache"_s));
     m_leftoverBytes = Engine::size(m_leftover);
     m_downloadBytes = Engine::size(m_download);
 }
@@ -276,7 +276,7 @@ void EndToEndTest::scanTickCleanAndRestore()
     // Scan.
     auto *scan = visibleChild<QPushButton>(home, u"scanButton"_s);
     QVERIFY(scan);
-    QCOMPARE(scan->text(), u"Scan Mac"_s);
+    QCOMPARE(scan->text(), u"Scan computer"_s);
     QTest::mouseClick(scan, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(model.phase(), Phase::results, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(settled(model), 30000);
@@ -316,7 +316,7 @@ void EndToEndTest::scanTickCleanAndRestore()
 
     // The disk: caches gone, leftover and download in the Trash under their own paths,
     // everything else where it was.
-    QVERIFY(!QFileInfo::exists(inHome(u"Library/Caches/Homebrew/downloads/bottle.tar.gz"_s)));
+    QVERIFY(!QFileInfo::exists(inHome(u".cache/Homebrew/downloads/bottle.tar.gz"_s)));
     QVERIFY(!QFileInfo::exists(inHome(u".npm/_cacache/content-v2/sha512/blob"_s)));
     QVERIFY(!QFileInfo::exists(m_leftover));
     QVERIFY(!QFileInfo::exists(m_download));

@@ -108,7 +108,7 @@ void SettingsTest::languageRedrawsTheSettingsAtOnce()
     SettingsView *after = shownSettings();
     QTRY_VERIFY(after->isVisible());
     const QStringList texts = labelTexts(after);
-    QVERIFY2(texts.contains(u"Tampilan warna"_s) && texts.contains(u"Buka saat Mac menyala"_s), qPrintable(texts.join(u", ")));
+    QVERIFY2(texts.contains(u"Tampilan warna"_s) && texts.contains(u"Buka saat login"_s), qPrintable(texts.join(u", ")));
     QVERIFY(texts.contains(u"Pembaruan"_s));
     QCOMPARE(after->findChild<QComboBox *>(u"languagePicker"_s)->currentData().toString(), u"id"_s);
     QCOMPARE(after->findChild<QComboBox *>(u"appearancePicker"_s)->currentText(), u"Ikuti sistem"_s);

@@ -94,7 +94,7 @@ void HomeTest::walksThroughThePhasesWithItsButtons()
 {
     test::EnglishNumbers numbers;
     test::ModelFixture fixture;
-    test::writeFileOfSize(fixture.home.path(u"Library/Caches/Homebrew/bottle.tar.gz"_s), 50'000);
+    test::writeFileOfSize(fixture.home.path(u".cache/Homebrew/bottle.tar.gz"_s), 50'000);
     Model &model = fixture.startSettled();
     HomeView view(model);
     view.show();
@@ -104,7 +104,7 @@ void HomeTest::walksThroughThePhasesWithItsButtons()
     QCOMPARE(view.screen()->objectName(), u"idleScreen"_s);
     auto *scan = onScreen<QPushButton>(view, u"scanButton"_s);
     QVERIFY(scan);
-    QCOMPARE(scan->text(), u"Scan Mac"_s);
+    QCOMPARE(scan->text(), u"Scan computer"_s);
     scan->click();
     QTRY_COMPARE_WITH_TIMEOUT(view.shownPhase(), Phase::results, 20000);
     QCOMPARE(screens.first(), u"scanningScreen"_s);
@@ -130,7 +130,7 @@ void HomeTest::walksThroughThePhasesWithItsButtons()
 void HomeTest::returnPressesTheScreensMainButton()
 {
     test::ModelFixture fixture;
-    test::writeFileOfSize(fixture.home.path(u"Library/Caches/Homebrew/bottle.tar.gz"_s), 50'000);
+    test::writeFileOfSize(fixture.home.path(u".cache/Homebrew/bottle.tar.gz"_s), 50'000);
     Model &model = fixture.startSettled();
     HomeView view(model);
     view.show();
@@ -179,7 +179,7 @@ void HomeTest::cleanButtonWithNothingSelected()
 void HomeTest::emptyCategoryHasADisabledTickBox()
 {
     test::ModelFixture fixture;
-    test::writeFileOfSize(fixture.home.path(u"Library/Caches/Homebrew/bottle.tar.gz"_s), 50'000);
+    test::writeFileOfSize(fixture.home.path(u".cache/Homebrew/bottle.tar.gz"_s), 50'000);
     Model &model = fixture.startSettled();
     model.setPhase(Phase::results);
     HomeView view(model);

@@ -202,7 +202,7 @@ private slots:
         hover(row, true);
         QVERIFY(row.isHovered());
         QVERIFY(row.revealButton()->isVisible());
-        QCOMPARE(row.revealButton()->toolTip(), u"Show in Finder"_s);
+        QCOMPARE(row.revealButton()->toolTip(), u"Show in file manager"_s);
         hover(row, false);
         QVERIFY(!row.revealButton()->isVisible());
     }
@@ -231,7 +231,7 @@ private slots:
         model.setSwapBytes(0);
         model.setBootDate(secondsAgo(90'000));
         RestartCard card(model, compact);
-        QCOMPARE(card.titleText(), u"Mac on for 1 d 1 h"_s);
+        QCOMPARE(card.titleText(), u"Computer on for 1 d 1 h"_s);
         QCOMPARE(card.detailText(), detail);
         QCOMPARE(card.symbolSize(), symbol);
         QCOMPARE(card.layout()->contentsMargins().left(), compact ? 10 : 14);

@@ -2,6 +2,7 @@
 #include "care/views/RestartCard.h"
 
 #include "care/Restart.h"
+#include "core/SystemWords.h"
 #include "core/Format.h"
 #include "core/Text.h"
 #include "look/PillButton.h"
@@ -105,7 +106,7 @@ void RestartCard::updateTexts()
 {
     const QString uptime = uptimeText(m_model.uptime());
     const QString swap = fmt(m_model.swapBytes());
-    m_title->setText(kavo::tr(u"Mac menyala {uptime}"_s, u"Mac on for {uptime}"_s).replace(u"{uptime}"_s, uptime));
+    m_title->setText(systemWord(SystemWord::computerOnFor).replace(u"{uptime}"_s, uptime));
     const QString detail =
         m_compact ? kavo::tr(u"Restart mengembalikan {swap} swap."_s, u"A restart frees {swap} of swap."_s)
                   : kavo::tr(u"Swap, yaitu RAM cadangan di disk, memakai {swap}. Restart mengembalikan ruang itu dan menyegarkan memori."_s,

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/platform/PlaceTable.h"
+
 #include <QDateTime>
+#include <QObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,6 +74,8 @@ public:
     // An absolute system path such as "/Applications" as seen on this machine; tests root
     // it in their own folder.
     virtual QString systemPath(const QString &absolutePath) const = 0;
+    // Where this platform keeps the caches, data stores and applications Kavo knows by name.
+    virtual PlaceTable placeTable() const = 0;
 
     // --- File properties
     virtual std::optional<VolumeCapacity> volumeCapacity(const QString &path) const = 0;
@@ -117,7 +123,16 @@ public:
     virtual Status setLoginItemEnabled(bool enabled) = 0;
     virtual bool hasFullDiskAccess() const = 0;
     virtual void openAccessSettings() = 0;
+
+    // --- Desktop look
+    // The desktop's light or dark preference; unknown when it states none.
     virtual ColorScheme colorScheme() const = 0;
+    // Whether the desktop asks for as little animation as possible.
+    virtual bool desktopReducesMotion() const = 0;
+    // Calls `changed` whenever the desktop's colour scheme or animation setting changes, in
+    // the thread of `context` (the interface thread), until `context` is destroyed. Call it on
+    // the interface thread.
+    virtual void followDesktopLook(QObject *context, std::function<void()> changed) = 0;
 
     // --- Workspace
     // Icon theme names for an item, best first (its type's icon, then the generic one).

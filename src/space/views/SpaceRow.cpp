@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/views/SpaceRow.h"
 
+#include "core/SystemWords.h"
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
@@ -105,7 +106,7 @@ SpaceRow::SpaceRow(const SpaceItem &item, qint64 maxSize, QWidget *parent)
     m_reveal = new QToolButton(this);
     m_reveal->setAutoRaise(true);
     m_reveal->setCursor(Qt::PointingHandCursor);
-    m_reveal->setToolTip(kavo::tr(u"Tampilkan di Finder"_s, u"Show in Finder"_s));
+    m_reveal->setToolTip(systemWord(SystemWord::showInFileManager));
     m_reveal->setAccessibleName(m_reveal->toolTip());
     m_reveal->setVisible(false);
     connect(m_reveal, &QToolButton::clicked, this, &SpaceRow::reveal);

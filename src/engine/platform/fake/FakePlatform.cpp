@@ -2,7 +2,7 @@
 #include "engine/platform/fake/FakePlatform.h"
 
 #include "core/NativePath.h"
-#include "engine/Place.h"
+#include "engine/Files.h"
 #include "engine/TreeRemover.h"
 
 #include <cerrno>
@@ -55,6 +55,18 @@ QString FakePlatform::downloadsDir() const
 QString FakePlatform::configHome() const
 {
     return homeDir() + u"/.config"_s;
+}
+
+QString FakePlatform::dataHome() const
+{
+    return homeDir() + u"/.local/share"_s;
+}
+
+PlaceTable FakePlatform::placeTable() const
+{
+    QHash<QString, QString> roots = LinuxPlatform::placeTable().roots;
+    roots.insert(u"USER_CACHE_DIR"_s, userCacheDir().chopped(1));
+    return m_placeTable(std::move(roots));
 }
 
 QString FakePlatform::homeTrashDir() const
@@ -174,6 +186,23 @@ bool FakePlatform::open(const QUrl &url)
 {
     m_openedUrls.append(url);
     return true;
+}
+
+void FakePlatform::setDesktopLook(ColorScheme scheme, bool reducesMotion)
+{
+    if (scheme == m_scheme && reducesMotion == m_reducesMotion)
+        return;
+    m_scheme = scheme;
+    m_reducesMotion = reducesMotion;
+    for (const auto &[context, changed] : std::as_const(m_lookFollowers)) {
+        if (context)
+            changed();
+    }
+}
+
+void FakePlatform::followDesktopLook(QObject *context, std::function<void()> changed)
+{
+    m_lookFollowers.append({context, std::move(changed)});
 }
 
 void FakePlatform::failEmptyTrash(std::optional<QString> message)

@@ -4,6 +4,7 @@
 #include "engine/platform/linux/LinuxPlatform.h"
 
 #include <QHash>
+#include <QPointer>
 #include <atomic>
 #include <functional>
 
@@ -28,6 +29,11 @@ public:
     QString trashFilesDir() const override;
     QString tempDir() const override;
     QString systemPath(const QString &absolutePath) const override;
+
+    // The places of Linux rooted in the fake home, unless a test picks another platform's
+    // table (macPlaceTable); every root either table names lies inside the fake home.
+    void usePlaceTable(PlaceTable (*table)(QHash<QString, QString> roots)) { m_placeTable = table; }
+    PlaceTable placeTable() const override;
 
     // Replaces what the volume reports; nullopt makes it unreadable.
     void setVolumeCapacity(std::optional<VolumeCapacity> capacity);
@@ -70,13 +76,22 @@ public:
     void openAccessSettings() override { ++m_accessSettingsOpened; }
     int accessSettingsOpened() const { return m_accessSettingsOpened; }
 
+    // The desktop's look as the test sets it: light, animations on, until it says otherwise.
+    // A change calls every follower at once.
+    void setDesktopLook(ColorScheme scheme, bool reducesMotion);
+    ColorScheme colorScheme() const override { return m_scheme; }
+    bool desktopReducesMotion() const override { return m_reducesMotion; }
+    void followDesktopLook(QObject *context, std::function<void()> changed) override;
+
 protected:
     QString configHome() const override;
+    QString dataHome() const override;
     QString homeTrashDir() const override;
     QStringList volumeTops() const override;
 
 private:
     QString m_root;
+    PlaceTable (*m_placeTable)(QHash<QString, QString>) = &linuxPlaceTable;
     bool m_capacityForced = false;
     mutable std::atomic<int> m_volumeReads{0};
     std::optional<QString> m_emptyTrashFailure;
@@ -89,6 +104,9 @@ private:
     QHash<QString, ProcessResult> m_programResults;
     QList<QUrl> m_openedUrls;
     int m_accessSettingsOpened = 0;
+    ColorScheme m_scheme = ColorScheme::light;
+    bool m_reducesMotion = false;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_lookFollowers;
 };
 
 } // namespace kavo

@@ -2,6 +2,7 @@
 #include "engine/platform/linux/LinuxPlatform.h"
 
 #include "engine/platform/NativePlatform.h"
+#include "engine/platform/linux/DesktopLook.h"
 #include "engine/platform/linux/LinuxRunningApps.h"
 
 #include "engine/TreeRemover.h"
@@ -104,6 +105,18 @@ QString LinuxPlatform::downloadsDir() const
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     return dir.isEmpty() ? homeDir() + u"/Downloads"_s : dir;
+}
+
+QString LinuxPlatform::dataHome() const
+{
+    return xdgDir("XDG_DATA_HOME", u".local/share"_s);
+}
+
+PlaceTable LinuxPlatform::placeTable() const
+{
+    return linuxPlaceTable({{u"XDG_CACHE_HOME"_s, userCacheDir().chopped(1)},
+                            {u"XDG_CONFIG_HOME"_s, configHome()},
+                            {u"XDG_DATA_HOME"_s, dataHome()}});
 }
 
 QString LinuxPlatform::homeTrashDir() const
@@ -282,9 +295,39 @@ void LinuxPlatform::openAccessSettings()
     }
 }
 
+LinuxPlatform::LinuxPlatform() = default;
+
+LinuxPlatform::~LinuxPlatform()
+{
+    // At exit the bus connection it holds is already gone with the application.
+    if (!QCoreApplication::instance())
+        (void)m_look.release();
+}
+
+DesktopLook &LinuxPlatform::desktopLook() const
+{
+    std::call_once(m_lookMade, [this] {
+        m_look = std::make_unique<DesktopLook>(DesktopLook::Sources{
+            QDBusConnection::sessionBus(), &gnomeInterfaceSetting, configHome() + u"/kdeglobals"_s});
+        if (const QCoreApplication *app = QCoreApplication::instance())
+            m_look->moveToThread(app->thread());
+    });
+    return *m_look;
+}
+
 ColorScheme LinuxPlatform::colorScheme() const
 {
-    return ColorScheme::unknown;
+    return desktopLook().colorScheme();
+}
+
+bool LinuxPlatform::desktopReducesMotion() const
+{
+    return desktopLook().reducesMotion();
+}
+
+void LinuxPlatform::followDesktopLook(QObject *context, std::function<void()> changed)
+{
+    QObject::connect(&desktopLook(), &DesktopLook::changed, context, std::move(changed));
 }
 
 bool LinuxPlatform::open(const QUrl &url)

@@ -3,12 +3,19 @@
 
 #include "engine/platform/Platform.h"
 
+#include <mutex>
+
 namespace kavo {
 
 // Kavo on a freedesktop.org Linux desktop: XDG folders, the freedesktop.org Trash through
 // GIO, /proc for processes, swap and boot time, D-Bus for the session and the file manager.
+class DesktopLook;
+
 class LinuxPlatform : public Platform {
 public:
+    LinuxPlatform();
+    ~LinuxPlatform() override;
+
     QString homeDir() const override;
     QString userCacheDir() const override;
     QString logsDir() const override;
@@ -16,6 +23,7 @@ public:
     QString trashFilesDir() const override;
     QString tempDir() const override;
     QString systemPath(const QString &absolutePath) const override;
+    PlaceTable placeTable() const override;
 
     std::optional<VolumeCapacity> volumeCapacity(const QString &path) const override;
 
@@ -43,6 +51,8 @@ public:
     bool hasFullDiskAccess() const override;
     void openAccessSettings() override;
     ColorScheme colorScheme() const override;
+    bool desktopReducesMotion() const override;
+    void followDesktopLook(QObject *context, std::function<void()> changed) override;
 
     QStringList iconNames(const QString &path) const override;
     void reveal(const QStringList &paths) override;
@@ -54,12 +64,21 @@ public:
 protected:
     // $XDG_CONFIG_HOME, else ~/.config.
     virtual QString configHome() const;
+    // $XDG_DATA_HOME, else ~/.local/share.
+    virtual QString dataHome() const;
     // The home Trash: "files" and "info" live in it.
     virtual QString homeTrashDir() const;
     // The top folders of the mounted volumes, where a per-user Trash may live.
     virtual QStringList volumeTops() const;
     // $XDG_<name>, or the home-relative fallback, the way the XDG base directory rules say.
     QString xdgDir(const char *variable, const QString &homeRelativeFallback) const;
+
+private:
+    // Made on first use, which is the interface thread's first appearance.
+    DesktopLook &desktopLook() const;
+
+    mutable std::once_flag m_lookMade;
+    mutable std::unique_ptr<DesktopLook> m_look;
 };
 
 } // namespace kavo

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/Place.h"
+#include "engine/Files.h"
 
 #include "core/NativePath.h"
 #include "engine/DirStream.h"

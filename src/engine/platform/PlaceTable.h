@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Where one platform keeps the things Kavo knows by name: the folders of the cache targets,
+// the data stores of the advanced items, the areas where programs keep their data and the
+// folders that hold applications. Every such place is read from one table per platform, so
+// no folder name is written anywhere else in the code.
+//
+// A place is written the way people know it: a root, then folders below it.
+// - The root is "~" (the home folder), "$NAME" (a folder the platform names in `roots`,
+//   on Linux the XDG base folders), or "/" (a system folder, seen through
+//   Platform::systemPath so that tests can root it).
+// - A folder "*" stands for every real folder at that level, links never included, so one
+//   place names the same folder in every browser profile.
+namespace kavo {
+
+// One target of the quick clean on this platform.
+struct TargetPlaces {
+    QStringList places;
+    // Display names, as the running-application scan of this platform reports them, of
+    // the applications that must be closed before the target is cleaned.
+    QStringList blockers = {};
+};
+
+// A cache only this platform has, cleaned after the eleven of the catalogue.
+struct PlatformCache {
+    QString id;
+    QString nameIndonesian;
+    QString nameEnglish;
+    QString noteIndonesian;
+    QString noteEnglish;
+    QString icon;
+    QStringList places;
+    QStringList blockers = {};
+    // Each "*" of the places is an application id (a Flatpak's), and the folder of an open
+    // application is skipped on its own instead of the whole target.
+    bool perApplication = false;
+    // Folder names a "*" never stands for: applications whose cache another target cleans.
+    QStringList skipped = {};
+};
+
+struct PlaceTable {
+    // The folders the "$NAME" roots stand for, without a trailing "/".
+    QHash<QString, QString> roots;
+    // The eleven targets of the catalogue by id. A target missing here has no place on this
+    // platform: it measures 0 and is never shown.
+    QHash<QString, TargetPlaces> targets;
+    QList<PlatformCache> caches;
+    // The data stores of the advanced items by id ("whatsapp", "claudevm", "playwright");
+    // one missing here does not exist on this platform.
+    QHash<QString, QString> stores;
+    // Where programs keep their data, settings and caches: the areas where the leftovers
+    // of removed applications are looked for.
+    QStringList dataAreas;
+    // The folders installed applications are found in.
+    QStringList applicationFolders;
+};
+
+// The tables. `roots` fills PlaceTable::roots; the places themselves never change.
+PlaceTable macPlaceTable(QHash<QString, QString> roots);
+PlaceTable linuxPlaceTable(QHash<QString, QString> roots);
+
+} // namespace kavo

@@ -105,6 +105,8 @@ int runEmptyTrash(const Options &options)
         if (answer == Answer::noTerminal)
             Terminal::err(kavo::tr(u"kavo: Trash tidak dikosongkan: tanpa terminal, konfirmasi dengan --yes.\n"_s,
                                    u"kavo: the Trash was not emptied: without a terminal, confirm with --yes.\n"_s));
+        else if (answer == Answer::no)
+            Terminal::err(kavo::tr(u"Trash tidak dikosongkan.\n"_s, u"The Trash was not emptied.\n"_s));
         if (answer != Answer::yes)
             return exitUsage;
     }

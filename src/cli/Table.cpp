@@ -70,7 +70,7 @@ QString Table::render() const
     const QList<int> widths = columnWidths();
     for (const Row &row : m_rows)
         text += Terminal::styled(renderRow(row.cells, widths), row.tone) + u'\n';
-    if (!m_total.isEmpty()) {
+    if (!m_total.isEmpty() && !m_rows.isEmpty()) {
         // The label spans every column but the sizes, so the total sits under them.
         int labelWidth = 0;
         for (qsizetype i = 0; i + 1 < widths.size(); ++i)

@@ -14,7 +14,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${KAVO_BUILD_DIR:-$here/build}"
 "$here/scripts/ensure-deps.sh"
-"$here/scripts/build.sh" >/dev/null
+# Only the programs timed here; the first run configures and builds everything.
+if [[ -f "$build/build.ninja" ]]; then
+  cmake --build "$build" --target kavo-size kavo-make-tree >/dev/null
+else
+  "$here/scripts/build.sh" >/dev/null
+fi
 
 dir="${1:-}"
 if [[ -z "$dir" ]]; then

@@ -44,9 +44,9 @@ Answer confirm(int count, qint64 bytes)
 {
     if (!Terminal::inputIsTerminal())
         return Answer::noTerminal;
-    Terminal::err(kavo::tr(u"Kosongkan Trash? %1 item, %2 akan dihapus permanen. [y/N] "_s,
-                           u"Empty the Trash? %1 items, %2 will be deleted permanently. [y/N] "_s)
-                      .arg(count)
+    const QString items = count == 1 ? u"1 item"_s : u"%1 items"_s.arg(count);
+    Terminal::err(kavo::tr(u"Kosongkan Trash? %1 item, %2 akan dihapus permanen. [y/N] "_s.arg(count),
+                           u"Empty the Trash? %1, %2 will be deleted permanently. [y/N] "_s.arg(items))
                       .arg(fmt(bytes)));
     const QString answer = Terminal::readLine().toLower();
     return answer == u"y"_s || answer == u"yes"_s || answer == u"ya"_s ? Answer::yes : Answer::no;

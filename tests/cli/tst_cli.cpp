@@ -80,10 +80,14 @@ public:
                         "[Trash Info]\nPath=/somewhere/" + name.toUtf8() + "\nDeletionDate=2026-12-01T10:00:00\n");
     }
 
-    Run run(const QStringList &arguments, bool asNobody = false) const
+    Run run(const QStringList &arguments, bool asNobody = false,
+            const QProcessEnvironment &extra = QProcessEnvironment()) const
     {
         QProcess process;
-        process.setProcessEnvironment(m_environment);
+        QProcessEnvironment environment = m_environment;
+        for (const QString &name : extra.keys())
+            environment.insert(name, extra.value(name));
+        process.setProcessEnvironment(environment);
         if (asNobody) {
             process.setChildProcessModifier([] {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
@@ -260,8 +264,12 @@ void TestCli::reportForAPerson()
     test::writeFileOfSize(world.path(u"Projects/big.bin"_s), 2'000'000);
     test::writeFileOfSize(world.path(u"Music/small.ogg"_s), 100'000);
 
-    const Run run = world.run({u"report"_s});
+    // Qt names every plugin it loads when asked to: a command loads no platform plugin.
+    QProcessEnvironment debugPlugins;
+    debugPlugins.insert(u"QT_DEBUG_PLUGINS"_s, u"1"_s);
+    const Run run = world.run({u"report"_s}, false, debugPlugins);
     QCOMPARE(run.code, 0);
+    QVERIFY2(!run.err.contains(u"platforms"_s), qPrintable(run.err));
     const QString text = QString::fromUtf8(run.out);
     QVERIFY2(!text.contains(u'\033'), "colour only on a terminal");
     for (const QString &heading : {u"Disk:"_s, u"Cache"_s, u"App leftovers"_s, u"Space map"_s, u"Downloads"_s,

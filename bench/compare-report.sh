@@ -9,24 +9,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${KAVO_BUILD_DIR:-$here/build}"
-"$here/scripts/ensure-deps.sh"
-# Only the programs timed here; the first run configures and builds everything.
-if [[ -f "$build/build.ninja" ]]; then
-  cmake --build "$build" --target kavo kavo-size kavo-make-tree >/dev/null
-else
-  "$here/scripts/build.sh" >/dev/null
-fi
-
-home="${1:-}"
-if [[ -z "$home" ]]; then
-  home="${KAVO_BENCH_TREE:-/var/tmp/kavo-bench-tree}"
-  if [[ ! -f "$home.done" ]]; then
-    rm -rf "$home"
-    echo "Building the synthetic tree in $home ..."
-    "$build/bench/kavo-make-tree" "$home"
-    touch "$home.done"
-  fi
-fi
+source "$here/bench/prepare.sh"
+bench_build kavo kavo-size kavo-make-tree
+home=$(bench_tree "${1:-}")
 
 runs="${KAVO_BENCH_RUNS:-10}"
 state=$(mktemp -d)

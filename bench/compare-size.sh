@@ -13,24 +13,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="${KAVO_BUILD_DIR:-$here/build}"
-"$here/scripts/ensure-deps.sh"
-# Only the programs timed here; the first run configures and builds everything.
-if [[ -f "$build/build.ninja" ]]; then
-  cmake --build "$build" --target kavo-size kavo-make-tree >/dev/null
-else
-  "$here/scripts/build.sh" >/dev/null
-fi
-
-dir="${1:-}"
-if [[ -z "$dir" ]]; then
-  dir="${KAVO_BENCH_TREE:-/var/tmp/kavo-bench-tree}"
-  if [[ ! -f "$dir.done" ]]; then
-    rm -rf "$dir"
-    echo "Building the synthetic tree in $dir ..."
-    "$build/bench/kavo-make-tree" "$dir"
-    touch "$dir.done"
-  fi
-fi
+source "$here/bench/prepare.sh"
+bench_build kavo-size kavo-make-tree
+dir=$(bench_tree "${1:-}")
 
 runs="${KAVO_BENCH_RUNS:-10}"
 cold_runs="${KAVO_BENCH_COLD_RUNS:-3}"

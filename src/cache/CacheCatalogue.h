@@ -4,6 +4,7 @@
 #include "core/CacheTarget.h"
 
 #include <QList>
+#include <QSet>
 #include <optional>
 
 namespace kavo {
@@ -11,6 +12,10 @@ namespace kavo {
 // The eleven caches the quick clean deletes, in the order they are measured, cleaned and
 // shown. Built afresh on every call so names and notes follow the current language.
 QList<CacheTarget> quickTargets();
+
+// The first of the target's blockers among the running applications: while it runs, a
+// clean leaves the target alone.
+std::optional<QString> blockerOf(const CacheTarget &target, const QSet<QString> &running);
 
 // The per-user cache folder of the system, ending in "/".
 QString userCacheDir();

@@ -13,9 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace kavo {
 
-namespace {
-
-// The first blocker of `target` in the snapshot of running applications, if any.
 std::optional<QString> blockerOf(const CacheTarget &target, const QSet<QString> &running)
 {
     for (const QString &name : target.blockers) {
@@ -24,6 +21,8 @@ std::optional<QString> blockerOf(const CacheTarget &target, const QSet<QString> 
     }
     return std::nullopt;
 }
+
+namespace {
 
 QString skippedText(const QString &name)
 {

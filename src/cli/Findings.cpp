@@ -72,15 +72,6 @@ QString leftoverReason(const LeftoverFinding &leftover)
         .arg(days);
 }
 
-std::optional<QString> blockerOf(const CacheTarget &target, const QSet<QString> &running)
-{
-    for (const QString &name : target.blockers) {
-        if (running.contains(name))
-            return name;
-    }
-    return std::nullopt;
-}
-
 QString skippedNote(const QString &blocker)
 {
     return kavo::tr(u"dilewati, %1 sedang terbuka"_s, u"skipped, %1 is open"_s).arg(blocker);

@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QSet>
 #include <optional>
 
 namespace kavo {
@@ -52,9 +51,6 @@ Findings collectFindings(const Model &model);
 
 // Why a leftover is one, in the current language.
 QString leftoverReason(const LeftoverFinding &leftover);
-
-// The first of a cache's blockers among the running applications: the quick clean skips it.
-std::optional<QString> blockerOf(const CacheTarget &target, const QSet<QString> &running);
 
 // Why a cache is left alone: the application that keeps it in use is open.
 QString skippedNote(const QString &blocker);

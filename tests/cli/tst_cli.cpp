@@ -129,15 +129,6 @@ QJsonObject findBy(const QJsonArray &items, const QString &key, const QString &v
     return {};
 }
 
-bool anyNamed(const QJsonArray &items, const QString &name)
-{
-    for (const QJsonValue &item : items) {
-        if (item.toObject().value(u"name"_s).toString() == name)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestCli : public QObject {
@@ -147,6 +138,8 @@ private slots:
     void usageErrorsExitTwo_data();
     void usageErrorsExitTwo();
     void helpAndVersion();
+    void textsFollowTheLanguage_data();
+    void textsFollowTheLanguage();
     void reportJsonHoldsEveryFinding();
     void reportForAPerson();
     void jsonPathCarriesUndecodableBytes_data();
@@ -192,6 +185,28 @@ void TestCli::helpAndVersion()
     const Run version = world.run({u"--version"_s});
     QCOMPARE(version.code, 0);
     QCOMPARE(version.out.trimmed(), QByteArray("Kavo " KAVO_VERSION));
+}
+
+void TestCli::textsFollowTheLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("usage");
+    QTest::addColumn<QByteArray>("mapHeading");
+    QTest::newRow("English") << QByteArray("en") << QByteArray("Usage:") << QByteArray("Space map");
+    QTest::newRow("Indonesian") << QByteArray("id") << QByteArray("Pemakaian:") << QByteArray("Peta ruang");
+}
+
+void TestCli::textsFollowTheLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, usage);
+    QFETCH(QByteArray, mapHeading);
+    const World world;
+    test::writeFile(world.preferences(), "[General]\nlanguage=" + language + "\n");
+    QVERIFY(world.run({u"--help"_s}).out.startsWith(usage));
+    const Run report = world.run({u"report"_s});
+    QCOMPARE(report.code, 0);
+    QVERIFY2(report.out.contains(mapHeading), report.out.constData());
 }
 
 void TestCli::reportJsonHoldsEveryFinding()

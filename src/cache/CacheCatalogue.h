@@ -4,6 +4,7 @@
 #include "core/CacheTarget.h"
 
 #include <QList>
+#include <QSet>
 #include <optional>
 
 namespace kavo {

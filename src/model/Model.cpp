@@ -20,9 +20,13 @@ constexpr qint64 lowFreeBytes = 10'000'000'000;
 constexpr double criticalFreeFraction = 0.05;
 } // namespace
 
-Model::Model(std::unique_ptr<Prompt> prompt, QObject *parent) : QObject(parent), m_prompt(std::move(prompt))
+Model::Model(std::unique_ptr<Prompt> prompt, QObject *parent) : Model(std::move(prompt), Start::everything, parent) {}
+
+Model::Model(std::unique_ptr<Prompt> prompt, Start start, QObject *parent)
+    : QObject(parent), m_prompt(std::move(prompt))
 {
-    startUp();
+    if (start == Start::everything)
+        startUp();
 }
 
 Model::~Model()

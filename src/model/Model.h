@@ -44,9 +44,14 @@ class Model : public QObject {
     Q_OBJECT
 
 public:
+    // What a new Model starts by itself. The command line wants only the measurements it
+    // asks for: no update check, no timer, no one-shot scan request consumed.
+    enum class Start { everything, nothing };
+
     // Starts at once: the first refresh, the demonstration script, a requested scan, the
     // daily update check and the half-hourly refresh.
     explicit Model(std::unique_ptr<Prompt> prompt, QObject *parent = nullptr);
+    Model(std::unique_ptr<Prompt> prompt, Start start, QObject *parent = nullptr);
     // Asks the running measurements to stop and waits for the workers, which takes well
     // under a second: quitting never waits for a whole scan.
     ~Model() override;

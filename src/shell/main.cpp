@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/CommandLine.h"
 #include "shell/Identity.h"
 #include "shell/KavoApp.h"
 #include "window/MainWindow.h"
@@ -16,13 +17,12 @@ bool displayAvailable()
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+int runWindow(int argc, char *argv[])
 {
     if (!displayAvailable()) {
-        std::fputs("Kavo needs a graphical desktop: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n",
-                    stderr);
+        std::fputs("Kavo needs a graphical desktop: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                   "From a terminal, see: kavo --help\n",
+                   stderr);
         return 1;
     }
     QApplication app(argc, argv);
@@ -33,4 +33,14 @@ int main(int argc, char *argv[])
     const bool launchedAtLogin = QApplication::arguments().contains(QStringLiteral("--autostart"));
     kavo::KavoApp kavo(launchedAtLogin);
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A subcommand runs without a window and without a display.
+    if (kavo::cli::wantsCommandLine(argc, argv))
+        return kavo::cli::runCommandLine(argc, argv);
+    return runWindow(argc, argv);
 }

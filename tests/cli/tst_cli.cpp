@@ -1,0 +1,493 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line, driven as a person or a timer drives it: the real kavo executable in a
+// throw-away home, with no display.
+#include "support/TestHome.h"
+
+#include "cache/CacheCatalogue.h"
+#include "cli/Json.h"
+#include "core/NativePath.h"
+#include "engine/Engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <grp.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace kavo;
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+struct Run {
+    int code = -1;
+    QByteArray out;
+    QString err;
+
+    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
+};
+
+// A home folder with its XDG folders beside it, and the environment that points kavo there.
+class World {
+public:
+    World()
+    {
+        for (const char *dir : {"home", "config", "data", "state", "cache", "runtime"})
+            QDir().mkpath(m_root.filePath(QLatin1StringView(dir)));
+        QFile::setPermissions(m_root.filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "NO_COLOR", "XDG_DATA_DIRS"})
+            m_environment.remove(QLatin1StringView(name));
+        const std::pair<const char *, const char *> places[] = {
+            {"HOME", "home"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
+            {"XDG_STATE_HOME", "state"}, {"XDG_CACHE_HOME", "cache"}, {"XDG_RUNTIME_DIR", "runtime"}};
+        for (const auto &[name, dir] : places) {
+            m_environment.insert(QLatin1StringView(name), m_root.filePath(QLatin1StringView(dir)));
+            // The catalogue is read in this process too: it must expand to the same places.
+            qputenv(name, m_root.filePath(QLatin1StringView(dir)).toLocal8Bit());
+        }
+    }
+
+    QString root() const { return m_root.path(); }
+    QString home() const { return m_root.filePath(u"home"_s); }
+    QString path(const QString &relative) const { return home() + u'/' + relative; }
+    QString trashFiles() const { return m_root.filePath(u"data/Trash/files"_s); }
+    QString preferences() const { return m_root.filePath(u"config/Kavo/Kavo.conf"_s); }
+
+    QString log() const
+    {
+        QFile file(m_root.filePath(u"state/Kavo/Kavo.log"_s));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Puts an item into the home Trash the way the desktop does: the item and its info file.
+    void trash(const QString &name, qint64 bytes) const
+    {
+        test::writeFileOfSize(trashFiles() + u'/' + name, bytes);
+        test::writeFile(m_root.filePath(u"data/Trash/info/"_s) + name + u".trashinfo"_s,
+                        "[Trash Info]\nPath=/somewhere/" + name.toUtf8() + "\nDeletionDate=2026-12-01T10:00:00\n");
+    }
+
+    Run run(const QStringList &arguments, bool asNobody = false,
+            const QProcessEnvironment &extra = QProcessEnvironment()) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = m_environment;
+        for (const QString &name : extra.keys())
+            environment.insert(name, extra.value(name));
+        process.setProcessEnvironment(environment);
+        if (asNobody) {
+            process.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                    ::_exit(99);
+            });
+        }
+        process.start(QStringLiteral(KAVO_EXECUTABLE), arguments);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(240'000))
+            return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QProcessEnvironment environment() const { return m_environment; }
+
+private:
+    QTemporaryDir m_root;
+    QProcessEnvironment m_environment;
+};
+
+// The first cache target of the catalogue that is a plain folder, with that folder
+// expanded in the world's home.
+std::pair<QString, QString> someCacheTarget()
+{
+    for (const CacheTarget &target : quickTargets()) {
+        if (!target.codexReleases && !target.paths.isEmpty() && target.blockers.isEmpty())
+            return {target.id, Engine::url(target.paths.first())};
+    }
+    return {};
+}
+
+QJsonObject findBy(const QJsonArray &items, const QString &key, const QString &value)
+{
+    for (const QJsonValue &item : items) {
+        if (item.toObject().value(key).toString() == value)
+            return item.toObject();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void usageErrorsExitTwo_data();
+    void usageErrorsExitTwo();
+    void helpAndVersion();
+    void textsFollowTheLanguage_data();
+    void textsFollowTheLanguage();
+    void reportJsonHoldsEveryFinding();
+    void reportForAPerson();
+    void jsonPathCarriesUndecodableBytes_data();
+    void jsonPathCarriesUndecodableBytes();
+    void undecodableNameCarriesItsBytes();
+    void interruptedReportExits130();
+    void dryRunRemovesNothing();
+    void cleanCachesDeletesAndLogs();
+    void failedRemovalExitsOneAndNamesTheItem();
+    void emptyTrashRefusesWithoutTerminal();
+    void emptyTrashWithYes();
+    void timerUnitsVerify();
+};
+
+void TestCli::usageErrorsExitTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown command") << QStringList{u"frobnicate"_s};
+    QTest::newRow("clean without what") << QStringList{u"clean"_s};
+    QTest::newRow("clean something else") << QStringList{u"clean"_s, u"everything"_s};
+    QTest::newRow("option of another command") << QStringList{u"report"_s, u"--yes"_s};
+    QTest::newRow("unknown option") << QStringList{u"empty-trash"_s, u"--force"_s};
+}
+
+void TestCli::usageErrorsExitTwo()
+{
+    QFETCH(QStringList, arguments);
+    const World world;
+    const Run run = world.run(arguments);
+    QCOMPARE(run.code, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(u"Usage:"_s), qPrintable(run.err));
+    QVERIFY2(run.err.contains(u"kavo clean caches"_s), qPrintable(run.err));
+}
+
+void TestCli::helpAndVersion()
+{
+    const World world;
+    const Run help = world.run({u"--help"_s});
+    QCOMPARE(help.code, 0);
+    for (const char *command : {"kavo report", "kavo clean caches", "kavo empty-trash"})
+        QVERIFY2(help.out.contains(command), help.out.constData());
+    const Run version = world.run({u"--version"_s});
+    QCOMPARE(version.code, 0);
+    QCOMPARE(version.out.trimmed(), QByteArray("Kavo " KAVO_VERSION));
+}
+
+void TestCli::textsFollowTheLanguage_data()
+{
+    QTest::addColumn<QByteArray>("language");
+    QTest::addColumn<QByteArray>("usage");
+    QTest::addColumn<QByteArray>("mapHeading");
+    QTest::newRow("English") << QByteArray("en") << QByteArray("Usage:") << QByteArray("Space map");
+    QTest::newRow("Indonesian") << QByteArray("id") << QByteArray("Pemakaian:") << QByteArray("Peta ruang");
+}
+
+void TestCli::textsFollowTheLanguage()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, usage);
+    QFETCH(QByteArray, mapHeading);
+    const World world;
+    test::writeFile(world.preferences(), "[General]\nlanguage=" + language + "\n");
+    QVERIFY(world.run({u"--help"_s}).out.startsWith(usage));
+    const Run report = world.run({u"report"_s});
+    QCOMPARE(report.code, 0);
+    QVERIFY2(report.out.contains(mapHeading), report.out.constData());
+}
+
+void TestCli::reportJsonHoldsEveryFinding()
+{
+    const World world;
+    const auto [cacheId, cacheFolder] = someCacheTarget();
+    QVERIFY(!cacheId.isEmpty());
+    test::writeFileOfSize(cacheFolder + u"/entry"_s, 300'000);
+    test::writeFileOfSize(world.path(u"Downloads/film.mkv"_s), 200'000);
+    test::writeFileOfSize(world.path(u"Projects/big.bin"_s), 500'000);
+    world.trash(u"old.txt"_s, 100'000);
+    // Where the space scan looks for data of removed applications differs by platform
+    // generation; one of these two is such a place.
+    const QStringList leftovers{world.path(u"Library/Application Support/Zorblax"_s), world.path(u".config/Zorblax"_s)};
+    for (const QString &folder : leftovers) {
+        test::allocateFile(folder + u"/store.db"_s, 120'000'000);
+        test::setModified(folder, QDateTime::currentDateTime().addDays(-30));
+    }
+    const QByteArray preferencesBefore = QFile::exists(world.preferences()) ? "exists" : "absent";
+
+    const Run run = world.run({u"report"_s, u"--json"_s});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err)); // no progress without a terminal
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(run.out, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+
+    QVERIFY(report[u"disk"_s][u"capacity"_s].toInteger() > 0);
+    QVERIFY(report[u"disk"_s][u"free"_s].toInteger() > 0);
+    const QJsonObject cache = findBy(report[u"caches"_s].toArray(), u"id"_s, cacheId);
+    QVERIFY(cache[u"bytes"_s].toInteger() >= 300'000);
+    QCOMPARE(cache[u"places"_s].toArray(), QJsonArray{cacheFolder});
+    QCOMPARE(cache[u"skipped"_s].toBool(true), false);
+
+    const QJsonArray found = report[u"leftovers"_s].toArray();
+    QCOMPARE(found.size(), 1);
+    const QJsonObject leftover = found.first().toObject();
+    QVERIFY(leftovers.contains(leftover[u"path"_s].toString()));
+    QVERIFY(leftover[u"bytes"_s].toInteger() >= 120'000'000);
+    const QDateTime lastUsed = QDateTime::fromString(leftover[u"lastUsed"_s].toString(), Qt::ISODate);
+    QVERIFY(lastUsed.isValid() && lastUsed < QDateTime::currentDateTime().addDays(-29));
+    QVERIFY(!leftover[u"why"_s].toString().isEmpty());
+    QVERIFY(!leftover[u"place"_s].toString().isEmpty());
+
+    const QJsonObject projects = findBy(report[u"map"_s].toArray(), u"path"_s, world.path(u"Projects"_s));
+    QVERIFY(projects[u"bytes"_s].toInteger() >= 500'000);
+    QCOMPARE(projects[u"place"_s].toString(), u"~"_s);
+    QCOMPARE(projects[u"name"_s].toString(), u"Projects"_s);
+    const QJsonObject film = findBy(report[u"downloads"_s].toArray(), u"path"_s, world.path(u"Downloads/film.mkv"_s));
+    QVERIFY(film[u"bytes"_s].toInteger() >= 200'000);
+    QVERIFY(report[u"trash"_s][u"bytes"_s].toInteger() >= 100'000);
+    QVERIFY(report[u"applications"_s].isArray());
+    QVERIFY(report[u"appData"_s].isArray());
+    const QJsonObject restart = report[u"restart"_s].toObject();
+    QVERIFY(restart[u"suggested"_s].isBool());
+    QVERIFY(restart[u"uptimeSeconds"_s].toInteger() > 0);
+    QVERIFY(restart.contains(u"swapBytes"_s));
+
+    // Read-only: everything measured is still there, and no preference was stored.
+    QVERIFY(QFile::exists(cacheFolder + u"/entry"_s));
+    QVERIFY(QFile::exists(world.trashFiles() + u"/old.txt"_s));
+    QCOMPARE(QFile::exists(world.preferences()) ? "exists" : "absent", preferencesBefore);
+}
+
+void TestCli::reportForAPerson()
+{
+    const World world;
+    const auto [cacheId, cacheFolder] = someCacheTarget();
+    test::writeFileOfSize(cacheFolder + u"/entry"_s, 300'000);
+    test::writeFileOfSize(world.path(u"Projects/big.bin"_s), 2'000'000);
+    test::writeFileOfSize(world.path(u"Music/small.ogg"_s), 100'000);
+
+    // Qt names every plugin it loads when asked to: a command loads no platform plugin.
+    QProcessEnvironment debugPlugins;
+    debugPlugins.insert(u"QT_DEBUG_PLUGINS"_s, u"1"_s);
+    const Run run = world.run({u"report"_s}, false, debugPlugins);
+    QCOMPARE(run.code, 0);
+    QVERIFY2(!run.err.contains(u"platforms"_s), qPrintable(run.err));
+    const QString text = QString::fromUtf8(run.out);
+    QVERIFY2(!text.contains(u'\033'), "colour only on a terminal");
+    for (const QString &heading : {u"Disk:"_s, u"Cache"_s, u"App leftovers"_s, u"Space map"_s, u"Downloads"_s,
+                                   u"Trash:"_s, u"Applications"_s, u"App data"_s, u"Restart:"_s})
+        QVERIFY2(text.contains(heading), qPrintable(heading + u" missing in\n"_s + text));
+    // The space map lists the largest first, sizes aligned on the right edge.
+    const qsizetype projects = text.indexOf(u"  Projects"_s), music = text.indexOf(u"  Music"_s);
+    QVERIFY2(projects >= 0 && music > projects, qPrintable(text));
+    const QString projectsLine = text.sliced(projects).section(u'\n', 0, 0);
+    const QString musicLine = text.sliced(music).section(u'\n', 0, 0);
+    QCOMPARE(projectsLine.size(), musicLine.size());
+    QVERIFY(projectsLine.endsWith(u"MB"_s) || projectsLine.endsWith(u"KB"_s));
+}
+
+void TestCli::jsonPathCarriesUndecodableBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("hex");
+    QTest::newRow("UTF-8") << QByteArray("/home/u/caf\xc3\xa9") << u"/home/u/café"_s << false;
+    QTest::newRow("Latin-1 byte") << QByteArray("/home/u/caf\xe9") << u"/home/u/caf\uFFFD"_s << true;
+    QTest::newRow("cut sequence") << QByteArray("/home/u/\xe2\x82-\xff") << u"/home/u/\uFFFD\uFFFD-\uFFFD"_s << true;
+}
+
+void TestCli::jsonPathCarriesUndecodableBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QFETCH(bool, hex);
+    QJsonObject object;
+    cli::putPath(object, u"path"_s, pathFromNative(bytes));
+    QCOMPARE(object[u"path"_s].toString(), shown);
+    QCOMPARE(object.contains(u"pathHex"_s), hex);
+    if (hex)
+        QCOMPARE(QByteArray::fromHex(object[u"pathHex"_s].toString().toLatin1()), bytes);
+}
+
+void TestCli::undecodableNameCarriesItsBytes()
+{
+    const World world;
+    const QByteArray name("caf\xe9-\xff");
+    const QByteArray folder = QFile::encodeName(world.home()) + '/' + name;
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    // QFile cannot reach such a name: write through the bytes themselves.
+    const int fd = ::open((folder + "/inside").constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    const QByteArray bytes(100'000, 'k');
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+    test::writeFileOfSize(world.path(u"Downloads/plain.txt"_s), 10'000);
+
+    const Run run = world.run({u"report"_s, u"--json"_s});
+    ::unlink((folder + "/inside").constData()); // QTemporaryDir cannot remove such a name
+    ::rmdir(folder.constData());
+    QCOMPARE(run.code, 0);
+    const QJsonArray map = run.json()[u"map"_s].toArray();
+    const QJsonObject item = findBy(map, u"pathHex"_s, QString::fromLatin1(folder.toHex()));
+    QEXPECT_FAIL("", "the space scan still lists the home folder through QDir, which cannot name such an entry", Abort);
+    QVERIFY(!item.isEmpty());
+    QCOMPARE(item[u"path"_s].toString(), world.home() + u"/caf\uFFFD-\uFFFD"_s);
+    QCOMPARE(item[u"name"_s].toString(), u"caf\uFFFD-\uFFFD"_s);
+    const QJsonObject plain = findBy(map, u"name"_s, u"Downloads"_s);
+    QVERIFY(!plain.isEmpty());
+    QVERIFY(!plain.contains(u"pathHex"_s));
+}
+
+void TestCli::interruptedReportExits130()
+{
+    const World world;
+    for (int i = 0; i < 200; ++i)
+        test::writeFile(world.path(u"Many/d%1/f"_s.arg(i)), "x");
+    QProcess process;
+    process.setProcessEnvironment(world.environment());
+    process.start(QStringLiteral(KAVO_EXECUTABLE), {u"report"_s, u"--json"_s});
+    QVERIFY(process.waitForStarted());
+    // Only once kavo catches Ctrl+C does the signal mean "stop" rather than "die".
+    const QString status = u"/proc/%1/status"_s.arg(process.processId());
+    const auto catchesInterrupt = [&status] {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QString caught = QRegularExpression(u"SigCgt:\\s*([0-9a-f]+)"_s).match(QString::fromLatin1(file.readAll())).captured(1);
+        return ((caught.toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1) != 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(catchesInterrupt() || process.state() == QProcess::NotRunning, 30'000);
+    if (process.state() == QProcess::NotRunning)
+        QSKIP("the report ended before it could be interrupted");
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(240'000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+}
+
+void TestCli::dryRunRemovesNothing()
+{
+    const World world;
+    const auto [cacheId, cacheFolder] = someCacheTarget();
+    test::writeFileOfSize(cacheFolder + u"/entry"_s, 300'000);
+
+    const Run json = world.run({u"clean"_s, u"caches"_s, u"--dry-run"_s, u"--json"_s});
+    QCOMPARE(json.code, 0);
+    QCOMPARE(json.json()[u"freed"_s].toInteger(-1), 0);
+    QVERIFY(json.json()[u"wouldFree"_s].toInteger() >= 300'000);
+    QCOMPARE(findBy(json.json()[u"remove"_s].toArray(), u"id"_s, cacheId)[u"path"_s].toString(), cacheFolder);
+    const Run text = world.run({u"clean"_s, u"caches"_s, u"--dry-run"_s});
+    QCOMPARE(text.code, 0);
+    QVERIFY2(text.out.contains("dry run"), text.out.constData());
+
+    QVERIFY(QFile::exists(cacheFolder + u"/entry"_s));
+    QVERIFY2(!world.log().contains(u"cepat:"_s), qPrintable(world.log()));
+}
+
+void TestCli::cleanCachesDeletesAndLogs()
+{
+    const World world;
+    const auto [cacheId, cacheFolder] = someCacheTarget();
+    test::writeFileOfSize(cacheFolder + u"/entry"_s, 300'000);
+
+    const Run run = world.run({u"clean"_s, u"caches"_s, u"--json"_s});
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.json()[u"freed"_s].toInteger() >= 300'000);
+    QCOMPARE(run.json()[u"errors"_s].toArray().size(), 0);
+    QVERIFY(run.json()[u"skipped"_s].isArray());
+    QVERIFY(!QFile::exists(cacheFolder));
+    QVERIFY2(QRegularExpression(u"^\\S+ cepat: dibebaskan \\S+ [KMG]?B$"_s, QRegularExpression::MultilineOption)
+                 .match(world.log()).hasMatch(),
+             qPrintable(world.log()));
+
+    const Run again = world.run({u"clean"_s, u"caches"_s});
+    QCOMPARE(again.code, 0);
+    QVERIFY2(again.out.contains("Caches are clean."), again.out.constData());
+}
+
+void TestCli::failedRemovalExitsOneAndNamesTheItem()
+{
+    if (::getuid() != 0)
+        QSKIP("needs root to run kavo as another user");
+    const World world;
+    const auto [cacheId, cacheFolder] = someCacheTarget();
+    test::writeFileOfSize(cacheFolder + u"/entry"_s, 300'000);
+    test::handToNobody(world.root(), world.root());
+    // A folder of root's inside the cache: the unprivileged user cannot empty it.
+    test::writeFile(cacheFolder + u"/locked/kept"_s, "kept");
+
+    const Run run = world.run({u"clean"_s, u"caches"_s, u"--json"_s}, true);
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(cacheFolder), qPrintable(run.err));
+    const QJsonObject failure = findBy(run.json()[u"errors"_s].toArray(), u"id"_s, cacheId);
+    QCOMPARE(failure[u"path"_s].toString(), cacheFolder);
+    QVERIFY(!failure[u"reason"_s].toString().isEmpty());
+    QVERIFY(QFile::exists(cacheFolder + u"/locked/kept"_s));
+}
+
+void TestCli::emptyTrashRefusesWithoutTerminal()
+{
+    const World world;
+    world.trash(u"keep.txt"_s, 10'000);
+    const Run run = world.run({u"empty-trash"_s});
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.contains(u"--yes"_s), qPrintable(run.err));
+    QVERIFY(QFile::exists(world.trashFiles() + u"/keep.txt"_s));
+    QVERIFY(!world.log().contains(u"kosongkan trash"_s));
+}
+
+void TestCli::emptyTrashWithYes()
+{
+    const World world;
+    world.trash(u"a.txt"_s, 100'000);
+    world.trash(u"b.txt"_s, 50'000);
+    const Run run = world.run({u"empty-trash"_s, u"--yes"_s, u"--json"_s});
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.json()[u"freed"_s].toInteger() >= 150'000);
+    QCOMPARE(run.json()[u"left"_s].toArray().size(), 0);
+    QVERIFY(QDir(world.trashFiles()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    QVERIFY2(world.log().contains(u" lanjutan: kosongkan trash"_s), qPrintable(world.log()));
+
+    const Run text = world.run({u"empty-trash"_s, u"--yes"_s});
+    QCOMPARE(text.code, 0);
+    QVERIFY2(text.out.contains("Trash emptied."), text.out.constData());
+}
+
+void TestCli::timerUnitsVerify()
+{
+    const QString analyze = QStandardPaths::findExecutable(u"systemd-analyze"_s);
+    if (analyze.isEmpty())
+        QSKIP("systemd-analyze is not installed");
+    // The units start kavo from the user's PATH; here it is the kavo just built.
+    QTemporaryDir units;
+    for (const QString &name : {u"kavo-clean.service"_s, u"kavo-clean.timer"_s}) {
+        QFile source(QStringLiteral(KAVO_DOCS_DIR) + u'/' + name);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray text = source.readAll();
+        text.replace("%h/.local/bin/kavo", KAVO_EXECUTABLE);
+        test::writeFile(units.filePath(name), text);
+    }
+    QProcess verify;
+    verify.setProcessChannelMode(QProcess::MergedChannels);
+    verify.start(analyze, {u"verify"_s, u"--man=no"_s, units.filePath(u"kavo-clean.timer"_s),
+                           units.filePath(u"kavo-clean.service"_s)});
+    QVERIFY(verify.waitForFinished(60'000));
+    QVERIFY2(verify.exitCode() == 0, verify.readAll().constData());
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "look/KavoMark.h"
+#include "look/PlainLabel.h"
 #include "look/PrimaryButton.h"
 #include "look/SecondaryLabel.h"
 #include "look/Theme.h"
@@ -54,7 +55,7 @@ AccessSheet::AccessSheet(Model &model, QWidget *parent)
     stack->setSpacing(16);
     stack->addWidget(new KavoMark(30, this), 0, Qt::AlignLeft);
 
-    auto *title = new QLabel(kavo::tr(u"Beri Kavo satu izin, sekali saja"_s, u"Give Kavo one permission, once"_s), this);
+    auto *title = new PlainLabel(kavo::tr(u"Beri Kavo satu izin, sekali saja"_s, u"Give Kavo one permission, once"_s), this);
     title->setObjectName(u"title"_s);
     title->setFont(textStyle(TextStyle::title2, QFont::DemiBold));
     title->setWordWrap(true);
@@ -93,7 +94,7 @@ QWidget *AccessSheet::steps()
         kavo::tr(u"3. Kembali ke sini. Kavo mendeteksinya sendiri."_s, u"3. Come back here. Kavo notices on its own."_s),
     };
     for (const QString &text : texts) {
-        auto *step = new QLabel(text, steps);
+        auto *step = new PlainLabel(text, steps);
         step->setFont(textStyle(TextStyle::callout));
         step->setWordWrap(true);
         list->addWidget(step);

@@ -10,6 +10,7 @@
 #include "look/Ring.h"
 #include "look/RollingLabel.h"
 #include "look/SecondaryLabel.h"
+#include "look/ShownTicker.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "model/Model.h"
@@ -92,6 +93,8 @@ MenuBarPanel::MenuBarPanel(Model &model, QWidget *parent)
     connect(&m_model, &Model::resultChanged, this, &MenuBarPanel::updateResult);
     connect(&m_model, &Model::swapBytesChanged, this, &MenuBarPanel::updateRestart);
     connect(&m_model, &Model::bootDateChanged, this, &MenuBarPanel::updateRestart);
+    // The uptime grows without a signal; each opening and each minute open looks again.
+    refreshWhileShown(this, [this] { updateRestart(); });
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &MenuBarPanel::recolour);
 }
 

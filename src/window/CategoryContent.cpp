@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "look/IconTile.h"
 #include "look/PillButton.h"
+#include "look/PlainLabel.h"
 #include "look/PrimaryButton.h"
 #include "look/RiskBadge.h"
 #include "look/SecondaryLabel.h"
@@ -31,7 +32,7 @@ namespace {
 
 QLabel *label(const QString &text, const QFont &font, QWidget *parent)
 {
-    auto *made = new QLabel(text, parent);
+    auto *made = new PlainLabel(text, parent);
     made->setFont(font);
     return made;
 }
@@ -360,7 +361,7 @@ QWidget *CategoryContent::appRow(int index)
     const FileItem app = m_model.apps().at(index);
     auto *row = new QWidget;
     auto *layout = rowLayout(row, 9);
-    auto *icon = new QLabel(row);
+    auto *icon = new PlainLabel(row);
     QIcon picture = TargetIcon::bundleIcon(app.url);
     // A bundle without an icon of its own still reads as a program, not as a page.
     if (picture.isNull())

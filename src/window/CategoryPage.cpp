@@ -3,6 +3,7 @@
 
 #include "core/Prefs.h"
 #include "core/Text.h"
+#include "look/PlainLabel.h"
 #include "look/RiskBadge.h"
 #include "look/SecondaryLabel.h"
 #include "look/SeeThroughScroll.h"
@@ -143,7 +144,7 @@ QWidget *CategoryPage::titleBlock()
     stack->setSpacing(4);
     auto *line = new QHBoxLayout;
     line->setSpacing(10);
-    auto *heading = new QLabel(title(), block);
+    auto *heading = new PlainLabel(title(), block);
     heading->setObjectName(u"title"_s);
     heading->setFont(titleFont());
     line->addWidget(heading);

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Text.h"
 #include "look/IconTile.h"
+#include "look/PlainLabel.h"
 #include "look/RiskBadge.h"
 #include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
@@ -97,7 +98,7 @@ QWidget *CategoryRow::makeTexts()
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    m_title = new QLabel(texts);
+    m_title = new PlainLabel(texts);
     m_title->setFont(textStyle(TextStyle::headline, QFont::Medium));
     titleRow->addWidget(m_title);
     m_risk = new RiskBadge(m_category.risk, texts);

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
+#include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
@@ -64,7 +65,7 @@ protected:
 
 QLabel *iconLabel(const QString &path, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     label->setFixedSize(iconSide, iconSide);
     label->setPixmap(fileIcon(path).pixmap(iconSide, iconSide));
     return label;

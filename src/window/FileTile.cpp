@@ -11,6 +11,7 @@
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QTextDocument>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,7 +51,7 @@ FileTile::FileTile(Model &model, const FileItem &item, QWidget *parent)
     , m_item(item)
     , m_icon(fileIcon(item.url))
 {
-    setToolTip(name());
+    setToolTip(Qt::convertFromPlainText(name(), Qt::WhiteSpaceNoWrap)); // a tooltip guesses markup
     setAccessibleName(name());
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

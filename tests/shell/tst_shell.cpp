@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QFileInfo>
@@ -104,6 +105,31 @@ private slots:
         const int chosen = prompt.choose({u"Uninstall Editor?"_s, u"Details"_s, texts});
         QTEST(chosen, "chosen");
         QCOMPARE(shown.size(), 3);
+    }
+
+    // Questions name files and applications: their text is shown as typed, never as markup.
+    void dialogShowsMarkupAsTyped()
+    {
+        const QString name = u"<font size=7>Editor</font>"_s;
+        QList<Qt::TextFormat> formats;
+        QStringList texts;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (const QLabel *label : box->findChildren<QLabel *>()) {
+                formats.append(label->textFormat());
+                texts.append(label->text());
+            }
+            box->buttons().first()->click();
+        });
+        DialogPrompt prompt;
+        prompt.choose({u"Uninstall "_s + name + u"?"_s, u"Moves "_s + name + u" to the Trash."_s,
+                       {u"Uninstall"_s, u"Cancel"_s}});
+        QVERIFY(!formats.isEmpty());
+        QVERIFY(!formats.contains(Qt::AutoText));
+        QVERIFY(!formats.contains(Qt::RichText));
+        QVERIFY(texts.contains(u"Moves "_s + name + u" to the Trash."_s));
     }
 
 private:

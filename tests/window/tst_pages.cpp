@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 using namespace Qt::StringLiterals;
 using namespace kavo;
@@ -69,6 +70,8 @@ private slots:
     void statusReplacesTheNote();
     void resultChipComesAndGoes();
     void longNamesKeepBothEnds();
+    void markupInANameIsShownAsTyped_data();
+    void markupInANameIsShownAsTyped();
     void iconsFollowTheFileType();
     void bundlesLookLikeApplications();
     void renders_data();
@@ -280,6 +283,38 @@ void PagesTest::longNamesKeepBothEnds()
     QVERIFY(shownText.startsWith(u"A very"_s));
     QVERIFY(shownText.endsWith(u".mp4"_s));
     QCOMPARE(fmt(0), u"0 MB"_s);
+}
+
+void PagesTest::markupInANameIsShownAsTyped_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("list") << u"list"_s;
+    QTest::newRow("grid") << u"grid"_s;
+}
+
+// A file name is anyone's text: as markup it could resize the page or load a local picture.
+void PagesTest::markupInANameIsShownAsTyped()
+{
+    QFETCH(QString, layout);
+    test::ModelFixture fixture;
+    const QString name = u"<font size=7>huge <img src=\"x.png\">.txt"_s;
+    download(fixture, name, 1'000'000);
+    Model &model = fixture.startSettled();
+    model.setResult(name);
+    Prefs::set(Prefs::downloadsLayout, layout);
+
+    CategoryPage page(model, Pane::large);
+    const QList<QLabel *> labels = page.findChildren<QLabel *>();
+    QVERIFY(!labels.isEmpty());
+    for (const QLabel *label : labels)
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+    const auto *chip = page.findChild<ResultChip *>();
+    QVERIFY(chip && chip->findChild<QLabel *>()->text().contains(name));
+    if (layout == u"grid"_s) {
+        const FileTile *tile = shown<FileTile>(page).value(0);
+        QVERIFY(tile);
+        QCOMPARE(QTextDocumentFragment::fromHtml(tile->toolTip()).toPlainText(), name);
+    }
 }
 
 void PagesTest::iconsFollowTheFileType()

@@ -17,10 +17,29 @@
 #include <QCursor>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace kavo {
+
+namespace {
+
+constexpr int trayIconSize = 22;
+constexpr int trayGraceMs = 60'000;
+
+// Tray hosts do not say what their panel looks like. GNOME's top bar (and Ubuntu's, and
+// Unity's) is dark in either appearance; other panels follow the desktop's light or dark
+// scheme, not Kavo's own choice of appearance.
+QColor panelInk()
+{
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP").toLower();
+    const bool alwaysDark = desktop.contains("gnome") || desktop.contains("unity") || desktop.contains("ubuntu");
+    const bool dark = alwaysDark || Platform::current().colorScheme() == ColorScheme::dark;
+    return dark ? QColor(0xF6, 0xF5, 0xF4) : QColor(0x24, 0x1F, 0x31);
+}
+
+} // namespace
 
 KavoApp::KavoApp(bool launchedAtLogin, QObject *parent)
     : QObject(parent), m_model(std::make_unique<Model>(std::make_unique<DialogPrompt>()))
@@ -28,10 +47,14 @@ KavoApp::KavoApp(bool launchedAtLogin, QObject *parent)
     applyAppearance(Prefs::text(Prefs::appearance, u"sistem"_s));
     connect(&PrefsNotifier::instance(), &PrefsNotifier::changed, this, &KavoApp::preferenceChanged);
     setUpTray();
-    updateQuitRule();
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QApplication::lastWindowClosed, this, &KavoApp::quitUnlessReachable);
     // A launch at login with the tray on starts quietly; any other launch opens the window.
-    const bool quietStart = launchedAtLogin && Prefs::flag(Prefs::showMenuBar, true) && m_tray;
-    if (!quietStart)
+    // The tray host is not asked: at login it often starts after Kavo.
+    const bool quietStart = launchedAtLogin && Prefs::flag(Prefs::showMenuBar, true);
+    if (quietStart)
+        QTimer::singleShot(trayGraceMs, this, &KavoApp::openWindowIfTrayNeverCame);
+    else
         openMainWindow();
 }
 
@@ -83,9 +106,16 @@ void KavoApp::showSettings()
     m_model->showSettingsPage();
 }
 
+QSystemTrayIcon *KavoApp::trayIcon() const
+{
+    return m_tray;
+}
+
+// The icon is made and shown whether or not a tray host is running: Qt hands it over as
+// soon as one appears, so a login start that races the panel still ends in the tray.
 void KavoApp::setUpTray()
 {
-    if (!Prefs::flag(Prefs::showMenuBar, true) || !QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!Prefs::flag(Prefs::showMenuBar, true)) {
         delete m_tray;
         m_tray = nullptr;
         return;
@@ -100,6 +130,7 @@ void KavoApp::setUpTray()
     });
     connect(m_model.get(), &Model::busyChanged, this, &KavoApp::updateTrayIcon);
     connect(m_model.get(), &Model::scanningSpaceChanged, this, &KavoApp::updateTrayIcon);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &KavoApp::updateTrayIcon);
     updateTrayIcon();
     m_tray->show();
 }
@@ -111,7 +142,7 @@ void KavoApp::updateTrayIcon()
     const QString symbol = m_model->busy()           ? u"sparkles.rectangle.stack"_s
                            : m_model->scanningSpace() ? u"magnifyingglass"_s
                                                       : u"sparkles"_s;
-    m_tray->setIcon(symbolIcon(symbol, primaryText(), 22));
+    m_tray->setIcon(symbolIcon(symbol, panelInk(), trayIconSize));
 }
 
 // Tray hosts do not report where their icon is, so the panel opens at the pointer, kept
@@ -151,15 +182,24 @@ void KavoApp::preferenceChanged(const QString &key)
         delete m_panel; // rebuilt in the new language and skin when next opened
     } else if (key == QLatin1StringView(Prefs::showMenuBar)) {
         setUpTray();
-        updateQuitRule();
     }
 }
 
-// Closing the window leaves Kavo in the tray while the tray is on; otherwise (the user
-// switched it off, or the desktop has no tray) it quits, so nothing runs unreachable.
-void KavoApp::updateQuitRule()
+// Closing the window leaves Kavo in the tray while the tray is on and shown by a host;
+// otherwise (the user switched it off, or the desktop has no tray) it quits, so nothing
+// runs unreachable.
+void KavoApp::quitUnlessReachable()
 {
-    QApplication::setQuitOnLastWindowClosed(m_tray == nullptr);
+    if (!m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        QApplication::quit();
+}
+
+// A quiet start whose tray host never came would leave Kavo running where nobody can reach
+// it; after a grace period the window opens instead.
+void KavoApp::openWindowIfTrayNeverCame()
+{
+    if (!m_window && !(m_tray && QSystemTrayIcon::isSystemTrayAvailable()))
+        openMainWindow();
 }
 
 } // namespace kavo

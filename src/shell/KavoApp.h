@@ -24,6 +24,8 @@ public:
 
     Model &model() { return *m_model; }
     MainWindow *mainWindow() const;
+    // The tray icon while "showMenuBar" is on, made whether or not a tray host runs yet.
+    QSystemTrayIcon *trayIcon() const;
 
     // Opens the main window, or brings it forward.
     void openMainWindow();
@@ -40,7 +42,8 @@ private:
     void updateTrayIcon();
     void toggleTrayPanel();
     void preferenceChanged(const QString &key);
-    void updateQuitRule();
+    void quitUnlessReachable();
+    void openWindowIfTrayNeverCame();
 
     std::unique_ptr<Model> m_model;
     QPointer<MainWindow> m_window;

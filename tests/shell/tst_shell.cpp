@@ -4,6 +4,7 @@
 #include "engine/platform/Platform.h"
 #include "shell/DialogPrompt.h"
 #include "shell/KavoApp.h"
+#include "look/Theme.h"
 #include "support/TestHome.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSet>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 using namespace kavo;
@@ -72,6 +75,57 @@ private slots:
         QFile file(entry);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains(" --autostart\n"));
+    }
+
+    // At login the panel often starts after Kavo: the icon is made and shown anyway (Qt hands
+    // it to the host when one appears), and the preference alone decides the quiet start.
+    void trayIconIsMadeWithoutAHost_data()
+    {
+        QTest::addColumn<bool>("showMenuBar");
+        QTest::addColumn<bool>("atLogin");
+        QTest::addColumn<bool>("windowOpens");
+        QTest::newRow("login, tray on") << true << true << false;
+        QTest::newRow("login, tray off") << false << true << true;
+        QTest::newRow("by hand, tray on") << true << false << true;
+    }
+
+    void trayIconIsMadeWithoutAHost()
+    {
+        QFETCH(bool, showMenuBar);
+        QFETCH(bool, atLogin);
+        QFETCH(bool, windowOpens);
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable()); // offscreen: no host at all
+        Prefs::set(Prefs::showMenuBar, showMenuBar);
+        KavoApp app(atLogin);
+        QCOMPARE(app.mainWindow() != nullptr, windowOpens);
+        QCOMPARE(app.trayIcon() != nullptr, showMenuBar);
+        if (showMenuBar)
+            QVERIFY(app.trayIcon()->isVisible());
+    }
+
+    // GNOME's top bar is dark whatever the appearance: the symbol is drawn in one light ink.
+    void trayIconIsMonochromeInThePanelInk()
+    {
+        const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+        Prefs::set(Prefs::appearance, u"terang"_s);
+        applyAppearance();
+        KavoApp app(true);
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        QVERIFY(app.trayIcon());
+        const QImage image = app.trayIcon()->icon().pixmap(22).toImage();
+        QSet<QRgb> inks;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    inks.insert(image.pixel(x, y) & 0xFFFFFF);
+        QCOMPARE(inks.size(), 1);
+        QVERIFY(QColor(*inks.begin()).lightnessF() > 0.9);
+
+        const qint64 before = app.trayIcon()->icon().cacheKey();
+        Prefs::set(Prefs::appearance, u"gelap"_s);
+        applyAppearance();
+        QVERIFY(app.trayIcon()->icon().cacheKey() != before); // drawn again on the change
     }
 
     void dialogAsksWithTheDestructiveChoiceFirst_data()

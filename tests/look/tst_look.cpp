@@ -123,6 +123,8 @@ private slots:
     void springJumpsWithReducedMotion();
     void backgroundRestsWithReducedMotion();
     void backgroundBreathesOnScreen();
+    void backgroundRestsWhenNotInUse_data();
+    void backgroundRestsWhenNotInUse();
 
     void busyPrimaryButtonKeepsTitle();
     void figuresRollOnlyWhenTheyChange_data();
@@ -474,10 +476,45 @@ void LookTest::backgroundBreathesOnScreen()
     background.resize(320, 200);
     QVERIFY(!background.isBreathing());
     background.show();
-    QVERIFY(background.isBreathing());
+    background.activateWindow();
+    QTRY_VERIFY(background.isBreathing());
     QTRY_VERIFY(background.centreShift() > SkinBackground::restShift);
     background.hide();
     QVERIFY(!background.isBreathing());
+}
+
+// An idle Kavo must cost nothing: no frames while nobody can see the window or uses it.
+void LookTest::backgroundRestsWhenNotInUse_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("minimised") << u"minimised"_s;
+    QTest::newRow("another window active") << u"inactive"_s;
+}
+
+void LookTest::backgroundRestsWhenNotInUse()
+{
+    QFETCH(QString, how);
+    SkinBackground background;
+    background.resize(320, 200);
+    background.show();
+    background.activateWindow();
+    QTRY_VERIFY(background.isBreathing());
+    QWidget other;
+    if (how == u"minimised"_s) {
+        background.showMinimized();
+    } else {
+        other.show();
+        other.activateWindow();
+    }
+    QTRY_VERIFY(!background.isBreathing());
+    const double still = background.centreShift();
+    QTest::qWait(600); // a couple of frames, had any been drawn
+    QCOMPARE(background.centreShift(), still);
+
+    if (how == u"minimised"_s)
+        background.showNormal();
+    background.activateWindow();
+    QTRY_VERIFY(background.isBreathing());
 }
 
 // ---- Controls

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "look/KavoMark.h"
+#include "look/OffThread.h"
 #include "look/PlainLabel.h"
 #include "look/PrimaryButton.h"
 #include "look/SecondaryLabel.h"
@@ -76,10 +77,20 @@ AccessSheet::AccessSheet(Model &model, QWidget *parent)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AccessSheet::applicationStateChanged);
 }
 
-bool AccessSheet::shouldOffer()
+void AccessSheet::askWhetherToOffer(QObject *context, std::function<void(bool)> answer)
 {
-    return !Prefs::flag(Prefs::accessAsked) && !Prefs::flag(Prefs::demo)
-           && !Platform::current().hasFullDiskAccess();
+    if (Prefs::flag(Prefs::accessAsked) || Prefs::flag(Prefs::demo)) {
+        answer(false);
+        return;
+    }
+    offThread(context, accessGranted, [answer = std::move(answer)](bool granted) { answer(!granted); });
+}
+
+// Lists the home folder, which may sit on a slow or hung network share: never on the
+// interface thread.
+bool AccessSheet::accessGranted()
+{
+    return Platform::current().hasFullDiskAccess();
 }
 
 QWidget *AccessSheet::steps()
@@ -137,11 +148,16 @@ void AccessSheet::done(int result)
 
 void AccessSheet::checkAccess()
 {
-    if (!isVisible() || !Platform::current().hasFullDiskAccess())
+    if (!isVisible())
         return;
-    accept();
-    // Folders that were closed to Kavo until now are measured with the new permission.
-    m_model.refresh();
+    offThread(this, accessGranted, [this](bool granted) {
+        emit accessChecked(granted);
+        if (!granted || !isVisible())
+            return;
+        accept();
+        // Folders that were closed to Kavo until now are measured with the new permission.
+        m_model.refresh();
+    });
 }
 
 void AccessSheet::applicationStateChanged(Qt::ApplicationState state)

@@ -93,11 +93,15 @@ void KavoApp::openMainWindow()
 
 void KavoApp::offerAccess()
 {
-    if (!m_window || !AccessSheet::shouldOffer())
+    if (!m_window)
         return;
-    auto *sheet = new AccessSheet(*m_model, m_window);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->show();
+    AccessSheet::askWhetherToOffer(m_window, [this](bool offer) {
+        if (!offer || !m_window)
+            return;
+        auto *sheet = new AccessSheet(*m_model, m_window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->show();
+    });
 }
 
 void KavoApp::showSettings()

@@ -362,12 +362,14 @@ QWidget *CategoryContent::appRow(int index)
     auto *row = new QWidget;
     auto *layout = rowLayout(row, 9);
     auto *icon = new PlainLabel(row);
-    QIcon picture = TargetIcon::bundleIcon(app.url);
-    // A bundle without an icon of its own still reads as a program, not as a page.
-    if (picture.isNull())
-        picture = QIcon::fromTheme(u"application-x-executable"_s, fileIcon(app.url));
-    icon->setPixmap(picture.pixmap(30, 30));
+    // A bundle without an icon of its own still reads as a program, not as a page; its own
+    // icon replaces that once a worker has read it.
+    icon->setPixmap(QIcon::fromTheme(u"application-x-executable"_s, fileIcon(app.url)).pixmap(30, 30));
     icon->setFixedSize(30, 30);
+    TargetIcon::loadBundleIcon(app.url, icon, [icon](const QIcon &picture) {
+        if (!picture.isNull())
+            icon->setPixmap(picture.pixmap(30, 30));
+    });
     layout->addWidget(icon);
     layout->addWidget(label(QFileInfo(app.url).completeBaseName(), font(), row), 1);
     layout->addWidget(sizeLabel(app.size, row));

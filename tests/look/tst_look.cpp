@@ -606,7 +606,7 @@ void LookTest::targetIcon()
         target.app = u"Arc"_s;
     QCOMPARE(TargetIcon::appPath(target).has_value(), found);
     TargetIcon icon(target);
-    QCOMPARE(icon.showsAppIcon(), found);
+    QTRY_COMPARE(icon.showsAppIcon(), found); // read on a worker
     icon.resize(28, 28);
     const QColor middle = pixel(icon, QPoint(14, 14));
     if (found)

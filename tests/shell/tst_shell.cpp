@@ -77,6 +77,37 @@ private slots:
         QVERIFY(file.readAll().contains(" --autostart\n"));
     }
 
+    // Started from the build folder, Kavo registers the installed copy for the next login.
+    void autostartStartsTheInstalledKavo_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("started");
+        const QString local = u"~/.local/bin/kavo"_s, system = u"/usr/bin/kavo"_s;
+        QTest::newRow("nothing installed") << QStringList() << QString();
+        QTest::newRow("for the user") << QStringList{local} << local;
+        QTest::newRow("system-wide") << QStringList{system} << system;
+        QTest::newRow("both") << QStringList{system, local} << local;
+    }
+
+    void autostartStartsTheInstalledKavo()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, started);
+        const auto placed = [this](const QString &path) {
+            return path.startsWith(u'~') ? m_home->path(path.mid(2)) : Platform::current().systemPath(path);
+        };
+        for (const QString &path : installed) {
+            test::writeFile(placed(path), "#!/bin/sh\n");
+            QVERIFY(QFile::setPermissions(placed(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QVERIFY(Platform::current().setLoginItemEnabled(true).ok);
+        QFile file(m_home->path(u".config/autostart/kavo.desktop"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString program = started.isEmpty() ? QCoreApplication::applicationFilePath() : placed(started);
+        const QByteArray exec = "\nExec=\"" + program.toUtf8() + "\" --autostart\n";
+        QVERIFY2(file.readAll().contains(exec), exec.constData());
+    }
+
     // At login the panel often starts after Kavo: the icon is made and shown anyway (Qt hands
     // it to the host when one appears), and the preference alone decides the quiet start.
     void trayIconIsMadeWithoutAHost_data()

@@ -5,6 +5,7 @@
 #include "look/Theme.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QPainter>
 
 namespace kavo {

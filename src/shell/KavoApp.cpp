@@ -149,19 +149,37 @@ void KavoApp::updateTrayIcon()
     m_tray->setIcon(symbolIcon(symbol, panelInk(), trayIconSize));
 }
 
+QWidget *KavoApp::trayPanel() const
+{
+    return m_panel;
+}
+
+// A popup on Wayland must hang off a window of ours (a parentless one never shows, or never
+// closes), so the panel is the main window's popup while that is open. With the window
+// closed, Wayland gets a frameless window of its own instead, which closes on Escape or
+// when it loses focus; X11 takes a parentless popup.
+MenuBarPanel *KavoApp::makeTrayPanel()
+{
+    QWidget *anchor = m_window && m_window->isVisible() ? m_window.data() : nullptr;
+    auto *panel = new MenuBarPanel(*m_model, anchor);
+    if (!anchor && QGuiApplication::platformName().startsWith(u"wayland"_s))
+        panel->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    connect(panel, &MenuBarPanel::openWindowRequested, this, &KavoApp::openMainWindow);
+    return panel;
+}
+
 // Tray hosts do not report where their icon is, so the panel opens at the pointer, kept
-// inside the screen's free area.
+// inside the screen's free area. It keeps nothing between openings and is made anew each
+// time, for the window it may hang off.
 void KavoApp::toggleTrayPanel()
 {
     if (m_panel && m_panel->isVisible()) {
         m_panel->close();
         return;
     }
-    if (!m_panel) {
-        auto *panel = new MenuBarPanel(*m_model);
-        connect(panel, &MenuBarPanel::openWindowRequested, this, &KavoApp::openMainWindow);
-        m_panel = panel;
-    }
+    delete m_panel;
+    m_panel = makeTrayPanel();
     m_panel->adjustSize();
     const QPoint pointer = QCursor::pos();
     const QScreen *screen = QApplication::screenAt(pointer);

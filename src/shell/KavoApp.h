@@ -11,6 +11,7 @@ class QWidget;
 namespace kavo {
 
 class MainWindow;
+class MenuBarPanel;
 class Model;
 
 // The application: the one Model, the main window (at most one), the tray icon and its
@@ -29,6 +30,9 @@ public:
 
     // Opens the main window, or brings it forward.
     void openMainWindow();
+    // What a click on the tray icon does: opens the panel, or closes it when open.
+    void toggleTrayPanel();
+    QWidget *trayPanel() const;
     // Opens the main window on the Settings pane.
     void showSettings();
 
@@ -40,7 +44,7 @@ private:
     void offerAccess();
     void setUpTray();
     void updateTrayIcon();
-    void toggleTrayPanel();
+    MenuBarPanel *makeTrayPanel();
     void preferenceChanged(const QString &key);
     void quitUnlessReachable();
     void openWindowIfTrayNeverCame();

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -225,6 +226,22 @@ void MenuBarPanel::recolour()
     for (QAbstractButton *button : {m_settings, m_quit})
         button->setIcon(symbolIcon(button->property("symbol").toString(), secondaryText(), 18));
     update();
+}
+
+void MenuBarPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void MenuBarPanel::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && windowType() != Qt::Popup && isVisible() && !isActiveWindow())
+        close();
 }
 
 void MenuBarPanel::paintEvent(QPaintEvent *)

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -174,7 +175,21 @@ QColor colorFor(ColorRole role)
 
 QColor textOn(const QColor &fill)
 {
-    return fill.lightnessF() > 0.7 ? QColor(0x14, 0x15, 0x17) : QColor(Qt::white);
+    // White where it reads well enough (4.5:1, the usual bar for text), else whichever of
+    // white and near black reads better: several accents sit right in the middle.
+    const QColor white(Qt::white), ink(0x0A, 0x0A, 0x0B);
+    const double onWhite = contrastRatio(white, fill);
+    return onWhite >= 4.5 || onWhite >= contrastRatio(ink, fill) ? white : ink;
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor primaryText()

@@ -67,7 +67,7 @@ QLabel *iconLabel(const QString &path, QWidget *parent)
 {
     auto *label = new PlainLabel(parent);
     label->setFixedSize(iconSide, iconSide);
-    label->setPixmap(fileIcon(path).pixmap(iconSide, iconSide));
+    label->setPixmap(iconPixmap(fileIcon(path), iconSide, label->devicePixelRatioF()));
     return label;
 }
 

@@ -123,6 +123,8 @@ private slots:
     void springJumpsWithReducedMotion();
     void backgroundRestsWithReducedMotion();
     void backgroundBreathesOnScreen();
+    void mainButtonLabelsReadOnEverySkin_data();
+    void mainButtonLabelsReadOnEverySkin();
     void backgroundRestsWhenNotInUse_data();
     void backgroundRestsWhenNotInUse();
 
@@ -481,6 +483,27 @@ void LookTest::backgroundBreathesOnScreen()
     QTRY_VERIFY(background.centreShift() > SkinBackground::restShift);
     background.hide();
     QVERIFY(!background.isBreathing());
+}
+
+void LookTest::mainButtonLabelsReadOnEverySkin_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<QString>("appearance");
+    for (const Skin skin : allSkins())
+        for (const char *appearance : {"terang", "gelap"})
+            QTest::addRow("%s, %s", qPrintable(rawValue(skin)), appearance) << rawValue(skin) << QString::fromLatin1(appearance);
+}
+
+// The main buttons are filled with the accent; their label must read on it (4.5:1).
+void LookTest::mainButtonLabelsReadOnEverySkin()
+{
+    QFETCH(QString, skin);
+    QFETCH(QString, appearance);
+    Prefs::set(Prefs::skin, skin);
+    applyAppearance(appearance);
+    const double ratio = contrastRatio(textOn(accent()), accent());
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+    QCOMPARE(contrastRatio(Qt::black, Qt::white), 21.0);
 }
 
 // An idle Kavo must cost nothing: no frames while nobody can see the window or uses it.

@@ -133,14 +133,17 @@ void PagesTest::movingAnAppTileUninstallsIt_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("question");
-    QTest::newRow("application bundle") << u"Tool.app"_s << u"Uninstall Tool?"_s;
-    QTest::newRow("plain file") << u"Tool.zip"_s << u"Move to the Trash?"_s;
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("application bundle") << u"Tool.app"_s << u"Uninstall Tool?"_s << false;
+    QTest::newRow("plain file") << u"Tool.zip"_s << u"Move to the Trash?"_s << false;
+    QTest::newRow("plain file, Delete key") << u"Tool.zip"_s << u"Move to the Trash?"_s << true;
 }
 
 void PagesTest::movingAnAppTileUninstallsIt()
 {
     QFETCH(QString, name);
     QFETCH(QString, question);
+    QFETCH(bool, byKeyboard);
     test::ModelFixture fixture;
     const QString path = fixture.home.platform().downloadsDir() + u'/' + name;
     if (name.endsWith(u".app"_s))
@@ -155,7 +158,12 @@ void PagesTest::movingAnAppTileUninstallsIt()
     QCOMPARE(tiles.size(), 1);
     QCOMPARE(tiles.first()->toolTip(), name);
     fixture.prompt->answer = 1; // cancel: only the question matters here
-    tiles.first()->moveButton()->click();
+    if (byKeyboard) {
+        QVERIFY(tiles.first()->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(tiles.first(), Qt::Key_Delete);
+    } else {
+        tiles.first()->moveButton()->click();
+    }
     QCOMPARE(fixture.prompt->asked.size(), 1);
     QCOMPARE(fixture.prompt->asked.first().title, question);
     QVERIFY(QFileInfo::exists(path));

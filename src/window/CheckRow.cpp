@@ -8,6 +8,7 @@
 #include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "look/TickBox.h"
 #include "window/FileGlyphButton.h"
 #include "window/FileIcon.h"
 #include "window/FileNameLabel.h"
@@ -26,42 +27,6 @@ namespace {
 
 constexpr int iconSide = 28;
 constexpr int sizeColumn = 72;
-
-// A rounded check box in the accent colour. Qt's own follows the widget style, which on
-// a bare desktop is a grey square that looks out of place next to the rest of Kavo.
-class TickBox : public QAbstractButton {
-public:
-    explicit TickBox(QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(18, 18);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        if (isChecked()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(isDown() ? accent().darker(115) : accent());
-            painter.drawRoundedRect(box, 4.5, 4.5);
-            QPen tick(textOn(accent()), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            painter.setPen(tick);
-            const QPointF o = box.topLeft();
-            const qreal s = box.width();
-            painter.drawPolyline(QPolygonF{o + QPointF(s * 0.25, s * 0.52), o + QPointF(s * 0.43, s * 0.7),
-                                           o + QPointF(s * 0.76, s * 0.32)});
-        } else {
-            painter.setPen(QPen(withOpacity(primaryText(), isDown() ? 0.45 : 0.28), 1.2));
-            painter.setBrush(controlBackground());
-            painter.drawRoundedRect(box, 4.5, 4.5);
-        }
-    }
-};
 
 QLabel *iconLabel(const QString &path, QWidget *parent)
 {

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +102,16 @@ void useFusionOnce()
         QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
 }
 
+// A label given no text style reads in the body style: otherwise it would take the
+// desktop's default size, which is smaller than the hints and footers around it.
+void useBodyFontOnce()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    QApplication::setFont(textStyle(TextStyle::headline, QFont::Normal));
+}
+
 bool desktopIsDark()
 {
     return Platform::current().colorScheme() == ColorScheme::dark;
@@ -132,6 +143,7 @@ void applyAppearance(const QString &stored)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     useFusionOnce();
+    useBodyFontOnce();
     QApplication::setPalette(makePalette(scheme(stored).value_or(desktopIsDark())));
     emit ThemeNotifier::instance().changed();
 }
@@ -237,6 +249,7 @@ QFont textStyle(TextStyle style, QFont::Weight weight)
     case TextStyle::caption: macSize = 10; break;
     case TextStyle::title2: macSize = 17; break;
     case TextStyle::title3: macSize = 15; break;
+    case TextStyle::largeTitle: macSize = 26; break;
     }
     QFont font = QCoreApplication::instance() ? QApplication::font() : QFont();
     font.setPointSizeF(macSize * linuxPointsPerMacPoint);

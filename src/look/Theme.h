@@ -16,8 +16,10 @@ namespace kavo {
 
 enum class Appearance { system, light, dark };
 
-// The named text styles of the designs (sizes given there in macOS points).
-enum class TextStyle { headline, callout, caption, title2, title3 };
+// The named text styles of the designs (sizes given there in macOS points); largeTitle is
+// the pages' own titles. The application's default font is the body: the headline's size
+// in the regular weight.
+enum class TextStyle { headline, callout, caption, title2, title3, largeTitle };
 
 // "terang" is light, "gelap" dark; anything else follows the desktop.
 Appearance appearanceFrom(const QString &stored);

@@ -188,6 +188,9 @@ QWidget *CategoryContent::cacheRow(int index)
     } else {
         auto *warning = label(status, textStyle(TextStyle::callout), row);
         warning->setObjectName(u"status"_s);
+        // A status can name a long path; it wraps rather than widening the page.
+        warning->setWordWrap(true);
+        warning->setMinimumWidth(1);
         QPalette palette = warning->palette();
         palette.setColor(QPalette::WindowText, systemOrange());
         warning->setPalette(palette);

@@ -67,10 +67,7 @@ QString explanation(Pane id)
 
 QFont titleFont()
 {
-    // Title size 26 in the designs' points, bold; textStyle's largest is far smaller.
-    QFont font = textStyle(TextStyle::title2, QFont::Bold);
-    font.setPointSizeF(font.pointSizeF() * 26.0 / 17.0);
-    return font;
+    return textStyle(TextStyle::largeTitle, QFont::Bold);
 }
 
 bool storedGrid()

@@ -263,6 +263,13 @@ void PagesTest::statusReplacesTheNote()
     QCOMPARE(statuses.size(), 1);
     QCOMPARE(statuses.first()->text(), u"Skipped, the app is open"_s);
     QCOMPARE(statuses.first()->palette().color(QPalette::WindowText), systemOrange());
+
+    // A status naming a long path wraps: the page keeps its width.
+    const int before = page.minimumSizeHint().width();
+    model.setStatuses({{id, u"Skipped: "_s + QString(u"/very-long-folder-name"_s).repeated(20)}});
+    CategoryPage wrapped(model, Pane::cache);
+    QCOMPARE(wrapped.content()->findChildren<QLabel *>(u"status"_s).size(), 1);
+    QVERIFY(wrapped.minimumSizeHint().width() <= before + 1);
 }
 
 void PagesTest::resultChipComesAndGoes()

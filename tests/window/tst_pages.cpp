@@ -265,11 +265,11 @@ void PagesTest::statusReplacesTheNote()
     QCOMPARE(statuses.first()->palette().color(QPalette::WindowText), systemOrange());
 
     // A status naming a long path wraps: the page keeps its width.
-    const int before = page.minimumSizeHint().width();
+    const int before = page.content()->minimumSizeHint().width();
     model.setStatuses({{id, u"Skipped: "_s + QString(u"/very-long-folder-name"_s).repeated(20)}});
     CategoryPage wrapped(model, Pane::cache);
     QCOMPARE(wrapped.content()->findChildren<QLabel *>(u"status"_s).size(), 1);
-    QVERIFY(wrapped.minimumSizeHint().width() <= before + 1);
+    QVERIFY(wrapped.content()->minimumSizeHint().width() <= before + 1);
 }
 
 void PagesTest::resultChipComesAndGoes()

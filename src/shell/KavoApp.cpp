@@ -165,6 +165,7 @@ MenuBarPanel *KavoApp::makeTrayPanel()
     if (!anchor && QGuiApplication::platformName().startsWith(u"wayland"_s))
         panel->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAttribute(Qt::WA_QuitOnClose, false); // closing the panel never ends Kavo
     connect(panel, &MenuBarPanel::openWindowRequested, this, &KavoApp::openMainWindow);
     return panel;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# How much of a core Kavo uses while it sits idle: started on a virtual display (Xvfb) in a
+# How much of a core Kavo uses while it sits idle: started on a virtual display in a
 # throw-away home, left to settle, then its CPU time is read from /proc/PID/stat over a
-# window of 20 s. Two runs: the window open on Home, and a quiet start in the tray (no
-# window shown).
+# window of 20 s. Two runs under Xvfb: the window open on Home and given the focus (with
+# xdotool, as there is no window manager), and a quiet start in the tray (no window shown);
+# and one under a headless Weston, the window as its shell leaves it.
 #   bench/idle-cpu.sh [KAVO] [SECONDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,9 +17,12 @@ command -v Xvfb >/dev/null || { echo "Xvfb is missing (deps/apt.txt lists it)" >
 home=$(mktemp -d)
 xvfb_pid=""
 kavo_pid=""
+weston_pid=""
 cleanup() {
-  [[ -n "$kavo_pid" ]] && kill "$kavo_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  local pid
+  for pid in "$kavo_pid" "$xvfb_pid" "$weston_pid"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  done
   rm -rf "$home"
 }
 trap cleanup EXIT
@@ -37,14 +41,19 @@ ticks() { # utime + stime of a process, in clock ticks
   awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
 }
 
-measure() { # label, then kavo's arguments
-  local label=$1; shift
+measure() { # label, Qt platform, then kavo's arguments
+  local label=$1 platform=$2; shift 2
   HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
     XDG_DATA_HOME="$home/.local/share" XDG_STATE_HOME="$home/.local/state" \
-    DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM=xcb \
+    DBUS_SESSION_BUS_ADDRESS=disabled: QT_QPA_PLATFORM="$platform" \
     "$kavo" "$@" >/dev/null 2>&1 &
   kavo_pid=$!
   sleep "$settle"
+  if [[ $platform == xcb ]] && command -v xdotool >/dev/null; then
+    # Without a window manager nobody gives the window the focus; the user would.
+    xdotool search --onlyvisible --name '^Kavo$' windowfocus >/dev/null 2>&1 || true
+    sleep 2
+  fi
   local before after hz
   before=$(ticks "$kavo_pid")
   sleep "$window"
@@ -57,5 +66,14 @@ measure() { # label, then kavo's arguments
   kavo_pid=""
 }
 
-measure "window idle on Home"
-measure "quiet start in the tray" --autostart
+measure "X11: window in use on Home" xcb
+measure "X11: quiet start in the tray" xcb --autostart
+
+export XDG_RUNTIME_DIR="$home/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+if command -v weston >/dev/null; then
+  weston --backend=headless-backend.so --socket=kavo-idle --idle-time=0 >/dev/null 2>&1 &
+  weston_pid=$!
+  sleep 2
+  WAYLAND_DISPLAY=kavo-idle measure "Wayland: window on Home" wayland
+fi

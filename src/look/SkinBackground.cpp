@@ -6,6 +6,7 @@
 
 #include <QEasingCurve>
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace kavo {
@@ -18,9 +19,11 @@ constexpr QSize meshSamples(48, 30);
 // soft loses nothing, and the drift costs a quarter of the work.
 constexpr int frameScale = 2;
 constexpr int breathMs = 9000;
-// A few frames a second: the centre crosses its whole path in 9 s, so each frame moves the
-// soft colours by a few pixels at most, which the eye reads as a steady drift.
-constexpr int frameMs = 250;
+// Two frames a second: the centre crosses its whole path in 9 s, and its colours lie a few
+// steps apart, so a frame changes each pixel by a step at most, which the eye reads as a
+// steady drift. Every frame repaints the whole window (the panes above are see-through),
+// so each one costs; this keeps an open window well under 1 % of a core.
+constexpr int frameMs = 500;
 // A centre that moves less than this shifts the soft colours by about a pixel of a large
 // window: such a step renders nothing new.
 constexpr double visibleStep = 0.001;
@@ -79,7 +82,13 @@ void SkinBackground::setCentreShift(double shift)
 void SkinBackground::renderMesh()
 {
     const QSize frame = (size() / frameScale).expandedTo(QSize(2, 2));
-    m_mesh = MeshGradient(m_colours, m_centreShift).render(frame, meshSamples);
+    const QImage mesh = MeshGradient(m_colours, m_centreShift).render(frame, meshSamples);
+    // Scaled once here, so that painting (any repaint of the window, not only our frames)
+    // is a plain copy.
+    const qreal ratio = devicePixelRatioF();
+    m_mesh = QPixmap::fromImage(mesh.scaled((QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1)),
+                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_mesh.setDevicePixelRatio(ratio);
     update();
 }
 
@@ -117,7 +126,7 @@ void SkinBackground::updateDrift()
 void SkinBackground::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Minimising is announced to the window alone, so listen there too.
+    // Minimising and activation are announced to the window alone, so listen there too.
     if (m_watchedWindow != window()) {
         if (m_watchedWindow)
             m_watchedWindow->removeEventFilter(this);
@@ -143,16 +152,18 @@ void SkinBackground::changeEvent(QEvent *event)
 
 bool SkinBackground::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange)
+    // A widget inside a window hears of neither: both go to the window alone.
+    if (event->type() == QEvent::WindowStateChange || event->type() == QEvent::ActivationChange)
         updateDrift();
     return QWidget::eventFilter(watched, event);
 }
 
-void SkinBackground::paintEvent(QPaintEvent *)
+void SkinBackground::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(rect()), m_mesh);
+    const QRectF area(event->rect());
+    const qreal ratio = m_mesh.devicePixelRatio();
+    painter.drawPixmap(area, m_mesh, QRectF(area.topLeft() * ratio, area.size() * ratio));
 }
 
 } // namespace kavo

@@ -4,7 +4,7 @@
 #include "look/Skin.h"
 
 #include <QElapsedTimer>
-#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -50,7 +50,7 @@ private:
 
     std::array<QColor, 9> m_colours{};
     double m_centreShift = restShift;
-    QImage m_mesh;
+    QPixmap m_mesh; // at the widget's full size
     QTimer m_frames;
     QElapsedTimer m_clock;  // runs while breathing
     qint64 m_breathedMs = 0; // time breathed before the clock last started

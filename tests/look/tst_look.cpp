@@ -510,34 +510,43 @@ void LookTest::mainButtonLabelsReadOnEverySkin()
 void LookTest::backgroundRestsWhenNotInUse_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("minimised") << u"minimised"_s;
-    QTest::newRow("another window active") << u"inactive"_s;
+    QTest::addColumn<bool>("inAWindow"); // as in Kavo, where it lies under the panes
+    for (const bool inside : {false, true}) {
+        const char *where = inside ? "in a window" : "alone";
+        QTest::addRow("minimised, %s", where) << u"minimised"_s << inside;
+        QTest::addRow("another window active, %s", where) << u"inactive"_s << inside;
+    }
 }
 
 void LookTest::backgroundRestsWhenNotInUse()
 {
     QFETCH(QString, how);
-    SkinBackground background;
-    background.resize(320, 200);
-    background.show();
-    background.activateWindow();
-    QTRY_VERIFY(background.isBreathing());
+    QFETCH(bool, inAWindow);
+    QWidget frame;
+    auto *background = new SkinBackground(inAWindow ? &frame : nullptr);
+    const std::unique_ptr<SkinBackground> alone(inAWindow ? nullptr : background);
+    QWidget *window = background->window();
+    window->resize(320, 200);
+    background->resize(320, 200);
+    window->show();
+    window->activateWindow();
+    QTRY_VERIFY(background->isBreathing());
     QWidget other;
     if (how == u"minimised"_s) {
-        background.showMinimized();
+        window->showMinimized();
     } else {
         other.show();
         other.activateWindow();
     }
-    QTRY_VERIFY(!background.isBreathing());
-    const double still = background.centreShift();
+    QTRY_VERIFY(!background->isBreathing());
+    const double still = background->centreShift();
     QTest::qWait(600); // a couple of frames, had any been drawn
-    QCOMPARE(background.centreShift(), still);
+    QCOMPARE(background->centreShift(), still);
 
     if (how == u"minimised"_s)
-        background.showNormal();
-    background.activateWindow();
-    QTRY_VERIFY(background.isBreathing());
+        window->showNormal();
+    window->activateWindow();
+    QTRY_VERIFY(background->isBreathing());
 }
 
 // ---- Controls

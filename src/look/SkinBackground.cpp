@@ -19,11 +19,11 @@ constexpr QSize meshSamples(48, 30);
 // soft loses nothing, and the drift costs a quarter of the work.
 constexpr int frameScale = 2;
 constexpr int breathMs = 9000;
-// Two frames a second: the centre crosses its whole path in 9 s, and its colours lie a few
-// steps apart, so a frame changes each pixel by a step at most, which the eye reads as a
-// steady drift. Every frame repaints the whole window (the panes above are see-through),
-// so each one costs; this keeps an open window well under 1 % of a core.
-constexpr int frameMs = 500;
+// One frame a second: the centre crosses its whole path in 9 s and its colours lie a few
+// steps apart, so a frame changes a pixel by less than a step, which the eye reads as a
+// steady drift. Every frame repaints the whole window (the panes above are see-through)
+// and costs a few milliseconds; this keeps an open window under 1 % of a core.
+constexpr int frameMs = 1000;
 // A centre that moves less than this shifts the soft colours by about a pixel of a large
 // window: such a step renders nothing new.
 constexpr double visibleStep = 0.001;

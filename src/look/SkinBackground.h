@@ -15,7 +15,7 @@ namespace kavo {
 // drifts slowly back and forth ("breathes") while the window is on screen. With reduced
 // motion it stays at rest at (0.44, 0.56).
 //
-// The mesh is rendered into an image a few times a second at most, and only when its centre
+// The mesh is rendered into an image once a second at most, and only when its centre
 // moved far enough to show; a repaint follows only a new image. The drift is so slow that
 // more frames would cost a repaint of every widget on top and show nothing. It stops while
 // the window is hidden, minimised or not the active one, so an idle Kavo costs nothing.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders Kavo's screens in demonstration mode into PNG files, to look at them:
 //   kavo-shots OUTDIR
-// Every pane in light and dark, the tray panel, and the Home pane in every skin. Each picture
+// Every pane in light and dark, the tray panel, and the Home pane in every skin in both. Each picture
 // is taken once the screen has come to rest. It runs in a throw-away
 // world (preferences and home folder in a temporary folder), so it changes nothing of yours;
 // run it with QT_QPA_PLATFORM=offscreen where there is no display.
@@ -214,10 +214,15 @@ int main(int argc, char *argv[])
         panel.hide();
     }
     model.setPane(Pane::home);
-    for (const Skin skin : allSkins()) {
-        Prefs::set(Prefs::skin, rawValue(skin));
-        window.rebuild();
-        save(window, u"%1/skin-%2.png"_s.arg(out, rawValue(skin)));
+    for (const char *appearance : {"terang", "gelap"}) {
+        Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
+        applyAppearance(QString::fromLatin1(appearance));
+        for (const Skin skin : allSkins()) {
+            Prefs::set(Prefs::skin, rawValue(skin));
+            applyAppearance(QString::fromLatin1(appearance)); // the palette's highlight is the accent
+            window.rebuild();
+            save(window, u"%1/skin-%2-%3.png"_s.arg(out, rawValue(skin), QLatin1StringView(appearance)));
+        }
     }
     Prefs::set(Prefs::skin, u"sage"_s);
 

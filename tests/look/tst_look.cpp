@@ -500,7 +500,7 @@ void LookTest::mainButtonLabelsReadOnEverySkin()
     QFETCH(QString, skin);
     QFETCH(QString, appearance);
     Prefs::set(Prefs::skin, skin);
-    applyAppearance(appearance);
+    kavo::applyAppearance(appearance);
     const double ratio = contrastRatio(textOn(accent()), accent());
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
     QCOMPARE(contrastRatio(Qt::black, Qt::white), 21.0);

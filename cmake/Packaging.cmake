@@ -2,6 +2,9 @@
 # Installing Kavo as a desktop application (`cmake --install build --prefix ~/.local` or
 # /usr) and packaging it as a .deb (`cpack -G DEB` in the build folder).
 include(GNUInstallDirs)
+# Installing and packaging take what is built; they do not start a build of every test and
+# benchmark first (CPack runs the install step from within a test).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(KAVO_APP_ID "example.kavo.Kavo" CACHE STRING "AppStream component id (reverse domain name)")
 set(KAVO_HOMEPAGE "https://kavo.example" CACHE STRING "Project page; the AppStream screenshots are its docs/ pictures")

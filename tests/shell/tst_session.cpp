@@ -66,8 +66,9 @@ private slots:
 
         if (byEscape)
             QTest::keyClick(app.trayPanel()->windowHandle(), Qt::Key_Escape);
-        else
-            QTest::mouseClick(app.mainWindow()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+        else // far from the panel, which opens at the pointer near the window's top left
+            QTest::mouseClick(app.mainWindow()->windowHandle(), Qt::LeftButton, {},
+                              app.mainWindow()->rect().bottomRight() - QPoint(20, 20));
         QTRY_VERIFY(!panelOpen(app));
         QVERIFY(app.mainWindow()->isVisible());
         KAVO_WAIT_SETTLED(app.model());

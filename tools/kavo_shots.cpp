@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders Kavo's screens in demonstration mode into PNG files, to look at them:
 //   kavo-shots OUTDIR
-// Every pane in light and dark, and the Home pane in every skin. It runs in a throw-away
+// Every pane in light and dark, the tray panel, and the Home pane in every skin in both. Each picture
+// is taken once the screen has come to rest. It runs in a throw-away
 // world (preferences and home folder in a temporary folder), so it changes nothing of yours;
 // run it with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "core/Prefs.h"
@@ -12,6 +13,7 @@
 #include "look/Theme.h"
 #include "model/Model.h"
 #include "shell/AccessSheet.h"
+#include "shell/MenuBarPanel.h"
 #include "update/Updater.h"
 #include "window/MainWindow.h"
 
@@ -44,10 +46,27 @@ public:
     int choose(const PromptRequest &request) override { return int(request.buttons.size()) - 1; }
 };
 
+// Waits until the entrance animations (the dial sweeping to its figure, rows fading in,
+// rolling numbers) have come to rest: two grabs a little apart that are the same. The
+// background's slow drift would never rest, so the shots are taken with the window
+// inactive, where it stands still.
+QPixmap settled(QWidget &window)
+{
+    QTest::qWait(300); // entrances start after short delays
+    QImage before = window.grab().toImage();
+    for (int tries = 0; tries < 40; ++tries) {
+        QTest::qWait(150);
+        QImage now = window.grab().toImage();
+        if (now == before)
+            break;
+        before = std::move(now);
+    }
+    return QPixmap::fromImage(before);
+}
+
 void save(QWidget &window, const QString &path)
 {
-    QTest::qWait(400); // let entrance animations settle
-    if (!window.grab().save(path))
+    if (!settled(window).save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
@@ -127,11 +146,10 @@ void saveWithAccessSheet(QWidget &window, Model &model, const QString &path)
 {
     AccessSheet sheet(model, &window);
     sheet.show();
-    QTest::qWait(400);
-    QPixmap shot = window.grab();
+    QPixmap shot = settled(window);
     QPainter painter(&shot);
     painter.fillRect(shot.rect(), QColor(0, 0, 0, 70));
-    const QPixmap card = sheet.grab();
+    const QPixmap card = settled(sheet);
     const QRect frame((shot.width() - card.width()) / 2, 48, card.width(), card.height());
     painter.drawPixmap(frame.topLeft(), card);
     painter.setPen(withOpacity(primaryText(), 0.18)); // the edge a window manager would draw
@@ -167,6 +185,10 @@ int main(int argc, char *argv[])
     MainWindow window(model);
     window.resize(1100, 720);
     window.show();
+    QWidget elsewhere; // holds the focus, so the window's background stands still
+    elsewhere.setGeometry(0, 0, 1, 1);
+    elsewhere.show();
+    elsewhere.activateWindow();
     for (const char *appearance : {"terang", "gelap"}) {
         Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
         applyAppearance(QString::fromLatin1(appearance));
@@ -186,12 +208,21 @@ int main(int argc, char *argv[])
         model.setPhase(Phase::results);
         save(window, u"%1/results-%2.png"_s.arg(out, QLatin1StringView(appearance)));
         model.setPhase(Phase::idle);
+        MenuBarPanel panel(model);
+        panel.show();
+        save(panel, u"%1/panel-%2.png"_s.arg(out, QLatin1StringView(appearance)));
+        panel.hide();
     }
     model.setPane(Pane::home);
-    for (const Skin skin : allSkins()) {
-        Prefs::set(Prefs::skin, rawValue(skin));
-        window.rebuild();
-        save(window, u"%1/skin-%2.png"_s.arg(out, rawValue(skin)));
+    for (const char *appearance : {"terang", "gelap"}) {
+        Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
+        applyAppearance(QString::fromLatin1(appearance));
+        for (const Skin skin : allSkins()) {
+            Prefs::set(Prefs::skin, rawValue(skin));
+            applyAppearance(QString::fromLatin1(appearance)); // the palette's highlight is the accent
+            window.rebuild();
+            save(window, u"%1/skin-%2-%3.png"_s.arg(out, rawValue(skin), QLatin1StringView(appearance)));
+        }
     }
     Prefs::set(Prefs::skin, u"sage"_s);
 

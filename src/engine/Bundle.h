@@ -15,7 +15,9 @@ struct BundleInfo {
     QHash<QString, QString> strings; // every top-level value that is a string, by key
 };
 
-// Nullopt when the bundle has no readable information dictionary.
+// Nullopt when the bundle has no readable information dictionary: missing, not a regular
+// file (a link, a FIFO), larger than 1 MiB, or not a dictionary. Reads the disk: call it
+// off the interface thread.
 std::optional<BundleInfo> readBundleInfo(const QString &bundlePath);
 
 } // namespace kavo

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "look/FormSection.h"
 
+#include "look/PlainLabel.h"
 #include "look/RoundedBox.h"
 #include "look/SectionTitle.h"
 #include "look/Theme.h"
@@ -57,7 +58,7 @@ QWidget *FormSection::addRow(const QString &label, QWidget *control)
     auto *layout = new QHBoxLayout(body);
     layout->setContentsMargins(rowPadding, 10, rowPadding, 10);
     layout->setSpacing(12);
-    auto *text = new QLabel(label, body);
+    auto *text = new PlainLabel(label, body);
     text->setFont(textStyle(TextStyle::headline, QFont::Normal));
     text->setWordWrap(true);
     text->setMinimumWidth(labelWidth);

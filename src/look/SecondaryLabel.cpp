@@ -6,7 +6,7 @@
 namespace kavo {
 
 SecondaryLabel::SecondaryLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : PlainLabel(text, parent)
 {
     keepSecondaryColour(this);
 }

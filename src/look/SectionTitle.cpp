@@ -6,7 +6,7 @@
 namespace kavo {
 
 SectionTitle::SectionTitle(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
+    : PlainLabel(text, parent)
 {
     setFont(textStyle(TextStyle::title3, QFont::DemiBold));
     setContentsMargins(0, 8, 0, 0);

@@ -3,8 +3,10 @@
 
 #include "look/Skin.h"
 
-#include <QImage>
-#include <QVariantAnimation>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace kavo {
@@ -13,8 +15,10 @@ namespace kavo {
 // drifts slowly back and forth ("breathes") while the window is on screen. With reduced
 // motion it stays at rest at (0.44, 0.56).
 //
-// The mesh is rendered into an image only when its centre moves or the widget is resized,
-// never while painting, so the drift stays cheap.
+// The mesh is rendered into an image once a second at most, and only when its centre
+// moved far enough to show; a repaint follows only a new image. The drift is so slow that
+// more frames would cost a repaint of every widget on top and show nothing. It stops while
+// the window is hidden, minimised or not the active one, so an idle Kavo costs nothing.
 class SkinBackground : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +35,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reloadColours();
@@ -39,12 +45,18 @@ private:
     void restIfMotionReduced();
     void setCentreShift(double shift);
     void renderMesh();
-    void reverseBreath();
+    void step();
+    // Breathes while the window can be seen and is in use; rests otherwise.
+    void updateDrift();
+    bool shouldBreathe() const;
 
     std::array<QColor, 9> m_colours{};
     double m_centreShift = restShift;
-    QImage m_mesh;
-    QVariantAnimation m_breath;
+    QPixmap m_mesh; // at the widget's full size
+    QTimer m_frames;
+    QElapsedTimer m_clock;  // runs while breathing
+    qint64 m_breathedMs = 0; // time breathed before the clock last started
+    QPointer<QWidget> m_watchedWindow;
 };
 
 } // namespace kavo

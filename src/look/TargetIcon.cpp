@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 #include "look/IconTile.h"
+#include "look/OffThread.h"
 #include "look/Theme.h"
 
 #include <QDir>
@@ -20,9 +21,20 @@ namespace {
 
 constexpr qreal side = 28;
 
-bool readable(const QString &path)
+constexpr int loadedSide = 64; // enough for the 28-point slot on a doubled screen
+
+// The picture in `file`, or a null image when it is not a picture Qt can read.
+QImage readPicture(const QString &file)
 {
-    return QFileInfo(path).isFile() && QImageReader(path).canRead();
+    if (!QFileInfo(file).isFile())
+        return {};
+    QImageReader reader(file);
+    if (!reader.canRead())
+        return {};
+    const QSize natural = reader.size();
+    if (natural.isValid() && (natural.width() > loadedSide || natural.height() > loadedSide))
+        reader.setScaledSize(natural.scaled(loadedSide, loadedSide, Qt::KeepAspectRatio));
+    return reader.read();
 }
 
 // The icon file the bundle's information dictionary names, with or without extension.
@@ -66,8 +78,16 @@ TargetIcon::TargetIcon(const CacheTarget &target, QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(target.name);
-    if (const auto path = appPath(target))
-        m_appIcon = bundleIcon(*path);
+    offThread(
+        this, [target] { return appPath(target); },
+        [this](const std::optional<QString> &path) {
+            if (!path)
+                return;
+            loadBundleIcon(*path, this, [this](const QIcon &icon) {
+                m_appIcon = icon;
+                update();
+            });
+        });
 }
 
 std::optional<QString> TargetIcon::appPath(const CacheTarget &target)
@@ -84,14 +104,24 @@ std::optional<QString> TargetIcon::appPath(const CacheTarget &target)
     return std::nullopt;
 }
 
-QIcon TargetIcon::bundleIcon(const QString &bundlePath)
+QString TargetIcon::bundleIconFile(const QString &bundlePath)
 {
     const QString resources = bundlePath + u"/Contents/Resources"_s;
     for (const QString &file : namedIconFiles(bundlePath, resources) + otherIconFiles(resources)) {
-        if (readable(file))
-            return QIcon(file);
+        if (QFileInfo(file).isFile() && QImageReader(file).canRead())
+            return file;
     }
-    return themeIcon(bundlePath);
+    return {};
+}
+
+void TargetIcon::loadBundleIcon(const QString &bundlePath, QObject *context, std::function<void(const QIcon &)> done)
+{
+    offThread(
+        context, [bundlePath] { return readPicture(bundleIconFile(bundlePath)); },
+        [bundlePath, done = std::move(done)](const QImage &picture) {
+            // The icon theme is the interface thread's to ask.
+            done(picture.isNull() ? themeIcon(bundlePath) : QIcon(QPixmap::fromImage(picture)));
+        });
 }
 
 QSize TargetIcon::sizeHint() const

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +102,16 @@ void useFusionOnce()
         QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
 }
 
+// A label given no text style reads in the body style: otherwise it would take the
+// desktop's default size, which is smaller than the hints and footers around it.
+void useBodyFontOnce()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    QApplication::setFont(textStyle(TextStyle::headline, QFont::Normal));
+}
+
 bool desktopIsDark()
 {
     return Platform::current().colorScheme() == ColorScheme::dark;
@@ -131,6 +143,7 @@ void applyAppearance(const QString &stored)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
     useFusionOnce();
+    useBodyFontOnce();
     QApplication::setPalette(makePalette(scheme(stored).value_or(desktopIsDark())));
     emit ThemeNotifier::instance().changed();
 }
@@ -174,7 +187,21 @@ QColor colorFor(ColorRole role)
 
 QColor textOn(const QColor &fill)
 {
-    return fill.lightnessF() > 0.7 ? QColor(0x14, 0x15, 0x17) : QColor(Qt::white);
+    // White where it reads well enough (4.5:1, the usual bar for text), else whichever of
+    // white and near black reads better: several accents sit right in the middle.
+    const QColor white(Qt::white), ink(0x0A, 0x0A, 0x0B);
+    const double onWhite = contrastRatio(white, fill);
+    return onWhite >= 4.5 || onWhite >= contrastRatio(ink, fill) ? white : ink;
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor primaryText()
@@ -222,6 +249,7 @@ QFont textStyle(TextStyle style, QFont::Weight weight)
     case TextStyle::caption: macSize = 10; break;
     case TextStyle::title2: macSize = 17; break;
     case TextStyle::title3: macSize = 15; break;
+    case TextStyle::largeTitle: macSize = 26; break;
     }
     QFont font = QCoreApplication::instance() ? QApplication::font() : QFont();
     font.setPointSizeF(macSize * linuxPointsPerMacPoint);

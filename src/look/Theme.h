@@ -17,8 +17,10 @@ namespace kavo {
 
 enum class Appearance { system, light, dark };
 
-// The named text styles of the designs (sizes given there in macOS points).
-enum class TextStyle { headline, callout, caption, title2, title3 };
+// The named text styles of the designs (sizes given there in macOS points); largeTitle is
+// the pages' own titles. The application's default font is the body: the headline's size
+// in the regular weight.
+enum class TextStyle { headline, callout, caption, title2, title3, largeTitle };
 
 // "terang" is light, "gelap" dark; anything else follows the desktop.
 Appearance appearanceFrom(const QString &stored);
@@ -41,9 +43,11 @@ QColor colorFor(ColorRole role);
 QColor systemOrange();
 QColor systemRed();
 
-// Text and glyphs drawn on a fill of `fill`: white, or near black on the few accents too
-// light for white to read (the dark appearance of graphite).
+// Text and glyphs drawn on a fill of `fill`: white when it reaches a contrast of 4.5:1,
+// otherwise near black when that reads better (most accents of the dark appearance).
 QColor textOn(const QColor &fill);
+// The WCAG contrast ratio of two opaque colours, from 1 (same) to 21 (black on white).
+double contrastRatio(const QColor &a, const QColor &b);
 
 // Hierarchical label colours of the appearance in use; quaternary is the faint one used
 // for tracks and hairlines.

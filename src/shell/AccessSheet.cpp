@@ -6,6 +6,8 @@
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "look/KavoMark.h"
+#include "look/OffThread.h"
+#include "look/PlainLabel.h"
 #include "look/PrimaryButton.h"
 #include "look/SecondaryLabel.h"
 #include "look/Theme.h"
@@ -46,7 +48,7 @@ AccessSheet::AccessSheet(Model &model, QWidget *parent)
     stack->setSpacing(16);
     stack->addWidget(new KavoMark(30, this), 0, Qt::AlignLeft);
 
-    auto *title = new QLabel(kavo::tr(u"Beri Kavo satu izin, sekali saja"_s, u"Give Kavo one permission, once"_s), this);
+    auto *title = new PlainLabel(kavo::tr(u"Beri Kavo satu izin, sekali saja"_s, u"Give Kavo one permission, once"_s), this);
     title->setObjectName(u"title"_s);
     title->setFont(textStyle(TextStyle::title2, QFont::DemiBold));
     title->setWordWrap(true);
@@ -67,10 +69,20 @@ AccessSheet::AccessSheet(Model &model, QWidget *parent)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AccessSheet::applicationStateChanged);
 }
 
-bool AccessSheet::shouldOffer()
+void AccessSheet::askWhetherToOffer(QObject *context, std::function<void(bool)> answer)
 {
-    return !Prefs::flag(Prefs::accessAsked) && !Prefs::flag(Prefs::demo)
-           && !Platform::current().hasFullDiskAccess();
+    if (Prefs::flag(Prefs::accessAsked) || Prefs::flag(Prefs::demo)) {
+        answer(false);
+        return;
+    }
+    offThread(context, accessGranted, [answer = std::move(answer)](bool granted) { answer(!granted); });
+}
+
+// Lists the home folder, which may sit on a slow or hung network share: never on the
+// interface thread.
+bool AccessSheet::accessGranted()
+{
+    return Platform::current().hasFullDiskAccess();
 }
 
 QWidget *AccessSheet::steps()
@@ -85,7 +97,7 @@ QWidget *AccessSheet::steps()
         kavo::tr(u"3. Kembali ke sini. Kavo mendeteksinya sendiri."_s, u"3. Come back here. Kavo notices on its own."_s),
     };
     for (const QString &text : texts) {
-        auto *step = new QLabel(text, steps);
+        auto *step = new PlainLabel(text, steps);
         step->setFont(textStyle(TextStyle::callout));
         step->setWordWrap(true);
         list->addWidget(step);
@@ -128,11 +140,16 @@ void AccessSheet::done(int result)
 
 void AccessSheet::checkAccess()
 {
-    if (!isVisible() || !Platform::current().hasFullDiskAccess())
+    if (!isVisible())
         return;
-    accept();
-    // Folders that were closed to Kavo until now are measured with the new permission.
-    m_model.refresh();
+    offThread(this, accessGranted, [this](bool granted) {
+        emit accessChecked(granted);
+        if (!granted || !isVisible())
+            return;
+        accept();
+        // Folders that were closed to Kavo until now are measured with the new permission.
+        m_model.refresh();
+    });
 }
 
 void AccessSheet::applicationStateChanged(Qt::ApplicationState state)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 namespace kavo {
 
@@ -19,18 +20,26 @@ class AccessSheet : public QDialog {
 public:
     explicit AccessSheet(Model &model, QWidget *parent = nullptr);
 
-    // Whether to offer the sheet: never dismissed before, the permission missing, and not
-    // a demonstration.
-    static bool shouldOffer();
+    // Answers whether to offer the sheet: never dismissed before, not a demonstration, and
+    // the permission missing. The permission is checked on a worker; `answer` runs on the
+    // interface thread (at once when the preferences already say no), unless `context` is
+    // gone by then.
+    static void askWhetherToOffer(QObject *context, std::function<void(bool)> answer);
 
     void done(int result) override;
 
 public slots:
-    // When the permission is there now, closes the sheet and has the Model measure
-    // everything again; otherwise leaves it open. Does nothing while the sheet is hidden.
+    // Checks the permission on a worker; when it is there now, closes the sheet and has the
+    // Model measure everything again, otherwise leaves it open. Does nothing while the
+    // sheet is hidden.
     void checkAccess();
 
+signals:
+    // A check of checkAccess() has ended.
+    void accessChecked(bool granted);
+
 private:
+    static bool accessGranted();
     void applicationStateChanged(Qt::ApplicationState state);
     QWidget *steps();
     QWidget *buttons();

@@ -2,6 +2,7 @@
 #include "shell/DialogPrompt.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,6 +17,15 @@ QMessageBox::ButtonRole roleOf(qsizetype index, qsizetype count)
     return index == count - 1 ? QMessageBox::RejectRole : QMessageBox::ActionRole;
 }
 
+// Questions name files and applications, which are anyone's text: no label of the box may
+// read them as markup. QMessageBox has a format switch for its main text only.
+void showAsTyped(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    for (QLabel *label : box.findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+}
+
 } // namespace
 
 int DialogPrompt::choose(const PromptRequest &request)
@@ -24,6 +34,7 @@ int DialogPrompt::choose(const PromptRequest &request)
     QMessageBox box(QMessageBox::Warning, request.title, request.title, QMessageBox::NoButton, parent);
     box.setInformativeText(request.message);
     box.setWindowTitle(QStringLiteral("Kavo"));
+    showAsTyped(box);
     QList<QPushButton *> buttons;
     for (qsizetype i = 0; i < request.buttons.size(); ++i)
         buttons.append(box.addButton(request.buttons[i], roleOf(i, request.buttons.size())));

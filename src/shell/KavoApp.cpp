@@ -17,10 +17,29 @@
 #include <QCursor>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace kavo {
+
+namespace {
+
+constexpr int trayIconSize = 22;
+constexpr int trayGraceMs = 60'000;
+
+// Tray hosts do not say what their panel looks like. GNOME's top bar (and Ubuntu's, and
+// Unity's) is dark in either appearance; other panels follow the desktop's light or dark
+// scheme, not Kavo's own choice of appearance.
+QColor panelInk()
+{
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP").toLower();
+    const bool alwaysDark = desktop.contains("gnome") || desktop.contains("unity") || desktop.contains("ubuntu");
+    const bool dark = alwaysDark || Platform::current().colorScheme() == ColorScheme::dark;
+    return dark ? QColor(0xF6, 0xF5, 0xF4) : QColor(0x24, 0x1F, 0x31);
+}
+
+} // namespace
 
 KavoApp::KavoApp(bool launchedAtLogin, QObject *parent)
     : QObject(parent), m_model(std::make_unique<Model>(std::make_unique<DialogPrompt>()))
@@ -29,10 +48,14 @@ KavoApp::KavoApp(bool launchedAtLogin, QObject *parent)
     followDesktopLook(this);
     connect(&PrefsNotifier::instance(), &PrefsNotifier::changed, this, &KavoApp::preferenceChanged);
     setUpTray();
-    updateQuitRule();
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QApplication::lastWindowClosed, this, &KavoApp::quitUnlessReachable);
     // A launch at login with the tray on starts quietly; any other launch opens the window.
-    const bool quietStart = launchedAtLogin && Prefs::flag(Prefs::showMenuBar, true) && m_tray;
-    if (!quietStart)
+    // The tray host is not asked: at login it often starts after Kavo.
+    const bool quietStart = launchedAtLogin && Prefs::flag(Prefs::showMenuBar, true);
+    if (quietStart)
+        QTimer::singleShot(trayGraceMs, this, &KavoApp::openWindowIfTrayNeverCame);
+    else
         openMainWindow();
 }
 
@@ -71,11 +94,15 @@ void KavoApp::openMainWindow()
 
 void KavoApp::offerAccess()
 {
-    if (!m_window || !AccessSheet::shouldOffer())
+    if (!m_window)
         return;
-    auto *sheet = new AccessSheet(*m_model, m_window);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->show();
+    AccessSheet::askWhetherToOffer(m_window, [this](bool offer) {
+        if (!offer || !m_window)
+            return;
+        auto *sheet = new AccessSheet(*m_model, m_window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->show();
+    });
 }
 
 void KavoApp::showSettings()
@@ -84,9 +111,16 @@ void KavoApp::showSettings()
     m_model->showSettingsPage();
 }
 
+QSystemTrayIcon *KavoApp::trayIcon() const
+{
+    return m_tray;
+}
+
+// The icon is made and shown whether or not a tray host is running: Qt hands it over as
+// soon as one appears, so a login start that races the panel still ends in the tray.
 void KavoApp::setUpTray()
 {
-    if (!Prefs::flag(Prefs::showMenuBar, true) || !QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!Prefs::flag(Prefs::showMenuBar, true)) {
         delete m_tray;
         m_tray = nullptr;
         return;
@@ -101,6 +135,7 @@ void KavoApp::setUpTray()
     });
     connect(m_model.get(), &Model::busyChanged, this, &KavoApp::updateTrayIcon);
     connect(m_model.get(), &Model::scanningSpaceChanged, this, &KavoApp::updateTrayIcon);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &KavoApp::updateTrayIcon);
     updateTrayIcon();
     m_tray->show();
 }
@@ -112,22 +147,41 @@ void KavoApp::updateTrayIcon()
     const QString symbol = m_model->busy()           ? u"sparkles.rectangle.stack"_s
                            : m_model->scanningSpace() ? u"magnifyingglass"_s
                                                       : u"sparkles"_s;
-    m_tray->setIcon(symbolIcon(symbol, primaryText(), 22));
+    m_tray->setIcon(symbolIcon(symbol, panelInk(), trayIconSize));
+}
+
+QWidget *KavoApp::trayPanel() const
+{
+    return m_panel;
+}
+
+// A popup on Wayland must hang off a window of ours (a parentless one never shows, or never
+// closes), so the panel is the main window's popup while that is open. With the window
+// closed, Wayland gets a frameless window of its own instead, which closes on Escape or
+// when it loses focus; X11 takes a parentless popup.
+MenuBarPanel *KavoApp::makeTrayPanel()
+{
+    QWidget *anchor = m_window && m_window->isVisible() ? m_window.data() : nullptr;
+    auto *panel = new MenuBarPanel(*m_model, anchor);
+    if (!anchor && QGuiApplication::platformName().startsWith(u"wayland"_s))
+        panel->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAttribute(Qt::WA_QuitOnClose, false); // closing the panel never ends Kavo
+    connect(panel, &MenuBarPanel::openWindowRequested, this, &KavoApp::openMainWindow);
+    return panel;
 }
 
 // Tray hosts do not report where their icon is, so the panel opens at the pointer, kept
-// inside the screen's free area.
+// inside the screen's free area. It keeps nothing between openings and is made anew each
+// time, for the window it may hang off.
 void KavoApp::toggleTrayPanel()
 {
     if (m_panel && m_panel->isVisible()) {
         m_panel->close();
         return;
     }
-    if (!m_panel) {
-        auto *panel = new MenuBarPanel(*m_model);
-        connect(panel, &MenuBarPanel::openWindowRequested, this, &KavoApp::openMainWindow);
-        m_panel = panel;
-    }
+    delete m_panel;
+    m_panel = makeTrayPanel();
     m_panel->adjustSize();
     const QPoint pointer = QCursor::pos();
     const QScreen *screen = QApplication::screenAt(pointer);
@@ -152,15 +206,24 @@ void KavoApp::preferenceChanged(const QString &key)
         delete m_panel; // rebuilt in the new language and skin when next opened
     } else if (key == QLatin1StringView(Prefs::showMenuBar)) {
         setUpTray();
-        updateQuitRule();
     }
 }
 
-// Closing the window leaves Kavo in the tray while the tray is on; otherwise (the user
-// switched it off, or the desktop has no tray) it quits, so nothing runs unreachable.
-void KavoApp::updateQuitRule()
+// Closing the window leaves Kavo in the tray while the tray is on and shown by a host;
+// otherwise (the user switched it off, or the desktop has no tray) it quits, so nothing
+// runs unreachable.
+void KavoApp::quitUnlessReachable()
 {
-    QApplication::setQuitOnLastWindowClosed(m_tray == nullptr);
+    if (!m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        QApplication::quit();
+}
+
+// A quiet start whose tray host never came would leave Kavo running where nobody can reach
+// it; after a grace period the window opens instead.
+void KavoApp::openWindowIfTrayNeverCame()
+{
+    if (!m_window && !(m_tray && QSystemTrayIcon::isSystemTrayAvailable()))
+        openMainWindow();
 }
 
 } // namespace kavo

@@ -11,6 +11,7 @@ class QWidget;
 namespace kavo {
 
 class MainWindow;
+class MenuBarPanel;
 class Model;
 
 // The application: the one Model, the main window (at most one), the tray icon and its
@@ -24,9 +25,14 @@ public:
 
     Model &model() { return *m_model; }
     MainWindow *mainWindow() const;
+    // The tray icon while "showMenuBar" is on, made whether or not a tray host runs yet.
+    QSystemTrayIcon *trayIcon() const;
 
     // Opens the main window, or brings it forward.
     void openMainWindow();
+    // What a click on the tray icon does: opens the panel, or closes it when open.
+    void toggleTrayPanel();
+    QWidget *trayPanel() const;
     // Opens the main window on the Settings pane.
     void showSettings();
 
@@ -38,9 +44,10 @@ private:
     void offerAccess();
     void setUpTray();
     void updateTrayIcon();
-    void toggleTrayPanel();
+    MenuBarPanel *makeTrayPanel();
     void preferenceChanged(const QString &key);
-    void updateQuitRule();
+    void quitUnlessReachable();
+    void openWindowIfTrayNeverCame();
 
     std::unique_ptr<Model> m_model;
     QPointer<MainWindow> m_window;

@@ -10,12 +10,14 @@
 #include "look/Ring.h"
 #include "look/RollingLabel.h"
 #include "look/SecondaryLabel.h"
+#include "look/ShownTicker.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "model/Model.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -92,6 +94,8 @@ MenuBarPanel::MenuBarPanel(Model &model, QWidget *parent)
     connect(&m_model, &Model::resultChanged, this, &MenuBarPanel::updateResult);
     connect(&m_model, &Model::swapBytesChanged, this, &MenuBarPanel::updateRestart);
     connect(&m_model, &Model::bootDateChanged, this, &MenuBarPanel::updateRestart);
+    // The uptime grows without a signal; each opening and each minute open looks again.
+    refreshWhileShown(this, [this] { updateRestart(); });
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &MenuBarPanel::recolour);
 }
 
@@ -222,6 +226,22 @@ void MenuBarPanel::recolour()
     for (QAbstractButton *button : {m_settings, m_quit})
         button->setIcon(symbolIcon(button->property("symbol").toString(), secondaryText(), 18));
     update();
+}
+
+void MenuBarPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void MenuBarPanel::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && windowType() != Qt::Popup && isVisible() && !isActiveWindow())
+        close();
 }
 
 void MenuBarPanel::paintEvent(QPaintEvent *)

@@ -41,6 +41,10 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Shown as a window of its own rather than a popup (Wayland, with no window to hang
+    // off), the panel still goes away as a popup does: on Escape and on a click elsewhere.
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QLayout *diskRow();

@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "look/FormSection.h"
+#include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
 #include "look/SkinPicker.h"
 #include "look/Theme.h"
@@ -118,7 +119,7 @@ QWidget *SettingsView::startupSection()
     auto *lines = new QVBoxLayout(notes);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(6);
-    m_loginError = new QLabel(notes);
+    m_loginError = new PlainLabel(notes);
     m_loginError->setObjectName(u"loginError"_s);
     m_loginError->setFont(textStyle(TextStyle::caption));
     m_loginError->setWordWrap(true);

@@ -6,15 +6,19 @@
 #include "engine/platform/Platform.h"
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 namespace kavo {
 
 namespace {
 
-constexpr int feedTimeoutMs = 10'000;
+constexpr int feedTimeoutMs = 10'000;     // without a byte arriving
+constexpr int feedDeadlineMs = 30'000;    // for the whole transfer, however it trickles
+constexpr qint64 feedLimitBytes = 64 * 1024; // a version file is a few hundred bytes
 constexpr qint64 checkIntervalSecs = 24 * 60 * 60;
 
 // Whether the reply holds what the server answered. An HTTP error status still does, and
@@ -48,6 +52,39 @@ QString foundText(const RemoteVersion &version)
     return text.replace(QLatin1StringView("{version}"), version.version);
 }
 
+// Plain http is only for a feed on this machine (tests run their own); anything that
+// travels the network must be https, so nobody on the way can announce a release.
+bool acceptableFeed(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    if (url.scheme() == QLatin1StringView("https"))
+        return true;
+    const bool loopback = url.host() == QLatin1StringView("localhost") || QHostAddress(url.host()).isLoopback();
+    return url.scheme() == QLatin1StringView("http") && loopback;
+}
+
+// A feed that says more than any version file could is not read at all, so a hostile or
+// broken server cannot make Kavo hold an unbounded answer in memory.
+void boundTransfer(QNetworkReply *reply)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > feedLimitBytes || total > feedLimitBytes)
+            reply->abort();
+    });
+    QTimer::singleShot(feedDeadlineMs, reply, &QNetworkReply::abort);
+}
+
+std::optional<RemoteVersion> readFeed(QNetworkReply &reply)
+{
+    if (!reachedServer(reply))
+        return std::nullopt;
+    const QByteArray body = reply.read(feedLimitBytes + 1);
+    if (body.size() > feedLimitBytes)
+        return std::nullopt;
+    return RemoteVersion::decode(body);
+}
+
 } // namespace
 
 Updater::Updater()
@@ -67,7 +104,7 @@ QUrl Updater::feed()
 {
     const QString text = Prefs::text(Prefs::updateFeed);
     const QUrl url(text, QUrl::StrictMode);
-    if (!text.isEmpty() && url.isValid() && !url.scheme().isEmpty())
+    if (!text.isEmpty() && acceptableFeed(url))
         return url;
     return QUrl(QStringLiteral(KAVO_FEED_URL));
 }
@@ -87,6 +124,7 @@ void Updater::check(bool silent)
     request.setRawHeader("User-Agent", "Kavo/" + appVersion().toUtf8());
     QNetworkReply *reply = m_network->get(request);
     m_reply = reply;
+    boundTransfer(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, silent] { finish(reply, silent); });
 }
 
@@ -97,8 +135,7 @@ void Updater::finish(QNetworkReply *reply, bool silent)
         return;
     m_reply = nullptr;
 
-    const std::optional<RemoteVersion> found =
-        reachedServer(*reply) ? RemoteVersion::decode(reply->readAll()) : std::nullopt;
+    const std::optional<RemoteVersion> found = readFeed(*reply);
     if (found) {
         setLatest(found);
         Prefs::set(Prefs::lastUpdateCheck, QDateTime::currentDateTime());

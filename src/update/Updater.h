@@ -32,8 +32,8 @@ public:
     // What the last check found, in the user's language; absent before any check.
     std::optional<QString> status() const { return m_status; }
 
-    // The address from the "updateFeed" preference when it is a usable URL, else the
-    // built-in one.
+    // The address from the "updateFeed" preference when it is an https URL (or http to this
+    // machine's loopback), else the built-in one.
     static QUrl feed();
 
     // Fetches the feed once. A silent check (the automatic one) never reports a failure,

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "look/IconTile.h"
 #include "look/PillButton.h"
+#include "look/PlainLabel.h"
 #include "look/PrimaryButton.h"
 #include "look/RiskBadge.h"
 #include "look/SecondaryLabel.h"
@@ -31,7 +32,7 @@ namespace {
 
 QLabel *label(const QString &text, const QFont &font, QWidget *parent)
 {
-    auto *made = new QLabel(text, parent);
+    auto *made = new PlainLabel(text, parent);
     made->setFont(font);
     return made;
 }
@@ -187,6 +188,9 @@ QWidget *CategoryContent::cacheRow(int index)
     } else {
         auto *warning = label(status, textStyle(TextStyle::callout), row);
         warning->setObjectName(u"status"_s);
+        // A status can name a long path; it wraps rather than widening the page.
+        warning->setWordWrap(true);
+        warning->setMinimumWidth(1);
         QPalette palette = warning->palette();
         palette.setColor(QPalette::WindowText, systemOrange());
         warning->setPalette(palette);
@@ -360,13 +364,15 @@ QWidget *CategoryContent::appRow(int index)
     const FileItem app = m_model.apps().at(index);
     auto *row = new QWidget;
     auto *layout = rowLayout(row, 9);
-    auto *icon = new QLabel(row);
-    QIcon picture = TargetIcon::bundleIcon(app.url);
-    // A bundle without an icon of its own still reads as a program, not as a page.
-    if (picture.isNull())
-        picture = QIcon::fromTheme(u"application-x-executable"_s, fileIcon(app.url));
-    icon->setPixmap(picture.pixmap(30, 30));
+    auto *icon = new PlainLabel(row);
+    // A bundle without an icon of its own still reads as a program, not as a page; its own
+    // icon replaces that once a worker has read it.
+    icon->setPixmap(QIcon::fromTheme(u"application-x-executable"_s, fileIcon(app.url)).pixmap(30, 30));
     icon->setFixedSize(30, 30);
+    TargetIcon::loadBundleIcon(app.url, icon, [icon](const QIcon &picture) {
+        if (!picture.isNull())
+            icon->setPixmap(picture.pixmap(30, 30));
+    });
     layout->addWidget(icon);
     layout->addWidget(label(QFileInfo(app.url).completeBaseName(), font(), row), 1);
     layout->addWidget(sizeLabel(app.size, row));

@@ -3,6 +3,7 @@
 
 #include "core/Prefs.h"
 #include "core/Text.h"
+#include "look/PlainLabel.h"
 #include "look/RiskBadge.h"
 #include "look/SecondaryLabel.h"
 #include "look/SeeThroughScroll.h"
@@ -66,10 +67,7 @@ QString explanation(Pane id)
 
 QFont titleFont()
 {
-    // Title size 26 in the designs' points, bold; textStyle's largest is far smaller.
-    QFont font = textStyle(TextStyle::title2, QFont::Bold);
-    font.setPointSizeF(font.pointSizeF() * 26.0 / 17.0);
-    return font;
+    return textStyle(TextStyle::largeTitle, QFont::Bold);
 }
 
 bool storedGrid()
@@ -143,7 +141,7 @@ QWidget *CategoryPage::titleBlock()
     stack->setSpacing(4);
     auto *line = new QHBoxLayout;
     line->setSpacing(10);
-    auto *heading = new QLabel(title(), block);
+    auto *heading = new PlainLabel(title(), block);
     heading->setObjectName(u"title"_s);
     heading->setFont(titleFont());
     line->addWidget(heading);

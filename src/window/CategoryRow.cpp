@@ -4,13 +4,14 @@
 #include "core/Format.h"
 #include "core/Text.h"
 #include "look/IconTile.h"
+#include "look/PlainLabel.h"
 #include "look/RiskBadge.h"
 #include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "look/TickBox.h"
 #include "model/Model.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -79,10 +80,10 @@ QWidget *CategoryRow::makeLeading()
     leading->setFixedWidth(16);
     auto *stack = new QHBoxLayout(leading);
     stack->setContentsMargins(0, 0, 0, 0);
-    m_tick = new QCheckBox(leading);
+    m_tick = new TickBox(leading);
     m_tick->setObjectName(u"categoryTick"_s);
     m_tick->setAccessibleName(m_category.title);
-    connect(m_tick, &QCheckBox::toggled, this,
+    connect(m_tick, &QAbstractButton::toggled, this,
             [this](bool on) { m_model.setCategoryChecked(m_category.id, on); });
     stack->addWidget(m_tick);
     return leading;
@@ -97,7 +98,7 @@ QWidget *CategoryRow::makeTexts()
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    m_title = new QLabel(texts);
+    m_title = new PlainLabel(texts);
     m_title->setFont(textStyle(TextStyle::headline, QFont::Medium));
     titleRow->addWidget(m_title);
     m_risk = new RiskBadge(m_category.risk, texts);

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class QCheckBox;
+class QAbstractButton;
 class QLabel;
 class QToolButton;
 
@@ -29,7 +29,7 @@ public:
     const Category &category() const { return m_category; }
     // Hidden for the categories that are never ticked here (App data, Large files with
     // nothing chosen): they keep an empty column instead.
-    QCheckBox *tickBox() const { return m_tick; }
+    QAbstractButton *tickBox() const { return m_tick; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -43,7 +43,7 @@ private:
 
     Model &m_model;
     Category m_category;
-    QCheckBox *m_tick = nullptr;
+    QAbstractButton *m_tick = nullptr;
     IconTile *m_icon = nullptr;
     QLabel *m_title = nullptr;
     RiskBadge *m_risk = nullptr;

@@ -5,9 +5,11 @@
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
+#include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
+#include "look/TickBox.h"
 #include "window/FileGlyphButton.h"
 #include "window/FileIcon.h"
 #include "window/FileNameLabel.h"
@@ -27,47 +29,11 @@ namespace {
 constexpr int iconSide = 28;
 constexpr int sizeColumn = 72;
 
-// A rounded check box in the accent colour. Qt's own follows the widget style, which on
-// a bare desktop is a grey square that looks out of place next to the rest of Kavo.
-class TickBox : public QAbstractButton {
-public:
-    explicit TickBox(QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(18, 18);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        if (isChecked()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(isDown() ? accent().darker(115) : accent());
-            painter.drawRoundedRect(box, 4.5, 4.5);
-            QPen tick(textOn(accent()), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            painter.setPen(tick);
-            const QPointF o = box.topLeft();
-            const qreal s = box.width();
-            painter.drawPolyline(QPolygonF{o + QPointF(s * 0.25, s * 0.52), o + QPointF(s * 0.43, s * 0.7),
-                                           o + QPointF(s * 0.76, s * 0.32)});
-        } else {
-            painter.setPen(QPen(withOpacity(primaryText(), isDown() ? 0.45 : 0.28), 1.2));
-            painter.setBrush(controlBackground());
-            painter.drawRoundedRect(box, 4.5, 4.5);
-        }
-    }
-};
-
 QLabel *iconLabel(const QString &path, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     label->setFixedSize(iconSide, iconSide);
-    label->setPixmap(fileIcon(path).pixmap(iconSide, iconSide));
+    label->setPixmap(iconPixmap(fileIcon(path), iconSide, label->devicePixelRatioF()));
     return label;
 }
 

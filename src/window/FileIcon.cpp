@@ -59,4 +59,14 @@ QIcon fileIcon(const QString &path)
     return QFileIconProvider().icon(QFileInfo(path));
 }
 
+QPixmap iconPixmap(const QIcon &icon, int side, qreal devicePixelRatio)
+{
+    const int pixels = qRound(side * devicePixelRatio);
+    QPixmap picture = icon.pixmap(QSize(side, side), devicePixelRatio);
+    if (!picture.isNull() && picture.width() != pixels)
+        picture = picture.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
+}
+
 } // namespace kavo

@@ -10,4 +10,8 @@ namespace kavo {
 // type, else the generic one, else Qt's own per-type icon. Never null.
 QIcon fileIcon(const QString &path);
 
+// `icon` exactly `side` points square: themes often lack the size of a slot (28, 36) and a
+// QIcon never draws larger than its largest picture, so the nearest one is scaled smoothly.
+QPixmap iconPixmap(const QIcon &icon, int side, qreal devicePixelRatio = 1);
+
 } // namespace kavo

@@ -10,8 +10,12 @@
 #include "window/FileGlyphButton.h"
 #include "window/FileIcon.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QFileInfo>
+#include <QTextDocument>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,7 +55,8 @@ FileTile::FileTile(Model &model, const FileItem &item, QWidget *parent)
     , m_item(item)
     , m_icon(fileIcon(item.url))
 {
-    setToolTip(name());
+    // A tooltip guesses markup: a name that could pass for it is handed over escaped.
+    setToolTip(Qt::mightBeRichText(name()) ? Qt::convertFromPlainText(name(), Qt::WhiteSpaceNoWrap) : name());
     setAccessibleName(name());
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -74,6 +79,44 @@ FileTile::FileTile(Model &model, const FileItem &item, QWidget *parent)
 
     setEnabled(!model.busy());
     connect(&model, &Model::busyChanged, this, [this] { setEnabled(!m_model.busy()); });
+    // Reachable by Tab: focus shows the buttons as hovering does, Return or Space shows the
+    // item in the file manager, Delete moves it, and the Menu key opens the context menu.
+    setFocusPolicy(Qt::StrongFocus);
+    for (QAbstractButton *button : {m_reveal, m_move})
+        button->setFocusPolicy(Qt::TabFocus);
+}
+
+bool FileTile::focusWithin() const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && (focused == this || isAncestorOf(focused));
+}
+
+void FileTile::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: reveal(); return;
+    case Qt::Key_Delete: moveToTrash(); return;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+void FileTile::focusInEvent(QFocusEvent *event)
+{
+    setHovered(isEnabled());
+    QWidget::focusInEvent(event);
+}
+
+void FileTile::focusOutEvent(QFocusEvent *event)
+{
+    // Tabbing on to the tile's own buttons keeps them shown.
+    QTimer::singleShot(0, this, [this] {
+        if (!focusWithin() && !underMouse())
+            setHovered(false);
+    });
+    QWidget::focusOutEvent(event);
 }
 
 QString FileTile::name() const
@@ -157,6 +200,11 @@ void FileTile::paintCard(QPainter &painter, const QRectF &card)
     painter.setBrush(controlBackground());
     painter.setPen(QPen(withOpacity(primaryText(), m_hovered ? 0.2 : 0.08), 1));
     painter.drawRoundedRect(card, 14, 14);
+    if (hasFocus()) { // the keyboard's place, as the tick boxes show it
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(accent(), 2));
+        painter.drawRoundedRect(card.adjusted(1, 1, -1, -1), 13, 13);
+    }
 }
 
 void FileTile::paintContent(QPainter &painter, const QRectF &card)
@@ -168,7 +216,8 @@ void FileTile::paintContent(QPainter &painter, const QRectF &card)
     painter.setPen(QPen(withOpacity(primaryText(), 0.08), 1));
     painter.drawRoundedRect(plate, 12, 12);
     const QRectF iconRect = plate.adjusted(8, 8, -8, -8);
-    m_icon.paint(&painter, iconRect.toAlignedRect());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(iconRect.topLeft(), iconPixmap(m_icon, int(iconRect.width()), devicePixelRatioF()));
 
     const QFontMetrics metrics(nameFont());
     const QRectF text(card.left() + margin, plate.bottom() + 10, card.width() - 2 * margin, metrics.height());
@@ -194,7 +243,7 @@ void FileTile::enterEvent(QEnterEvent *event)
 
 void FileTile::leaveEvent(QEvent *event)
 {
-    setHovered(false);
+    setHovered(focusWithin());
     QWidget::leaveEvent(event);
 }
 

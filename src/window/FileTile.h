@@ -47,9 +47,13 @@ protected:
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void setHovered(bool hovered);
+    bool focusWithin() const;
     void placeButtons();
     QRectF cardRect() const;
     void paintCard(QPainter &painter, const QRectF &card);

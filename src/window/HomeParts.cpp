@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/HomeParts.h"
 
+#include "look/PlainLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "look/ThemeNotifier.h"
@@ -37,7 +38,7 @@ QFont bodyFont()
 
 QLabel *symbolLabel(const QString &symbol, std::function<QColor()> colour, int side, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new PlainLabel(parent);
     const auto paint = [label, symbol, colour, side] { label->setPixmap(symbolIcon(symbol, colour(), side).pixmap(side)); };
     paint();
     QObject::connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, label, paint);

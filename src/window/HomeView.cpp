@@ -8,9 +8,11 @@
 #include "core/RelativeTime.h"
 #include "core/Text.h"
 #include "look/PillButton.h"
+#include "look/PlainLabel.h"
 #include "look/PrimaryButton.h"
 #include "look/RoundedBox.h"
 #include "look/SecondaryLabel.h"
+#include "look/ShownTicker.h"
 #include "look/SeeThroughScroll.h"
 #include "look/SkinArt.h"
 #include "look/Theme.h"
@@ -123,7 +125,7 @@ void HomeView::crossFade(QWidget *previous)
 {
     const bool animate = previous && previous->isVisible() && !reducedMotion();
     if (animate) {
-        m_leaving = new QLabel(widget());
+        m_leaving = new PlainLabel(widget());
         m_leaving->setPixmap(previous->grab());
         m_leaving->setGeometry(QRect(previous->mapTo(widget(), QPoint()), previous->size()));
         m_leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -213,7 +215,7 @@ QWidget *HomeView::buildDone()
     auto *stack = column(screen, 18);
     stack->addWidget(new BouncingSymbol(u"checkmark.circle.fill"_s, 64, screen), 0, Qt::AlignHCenter);
 
-    auto *total = new QLabel(screen);
+    auto *total = new PlainLabel(screen);
     total->setObjectName(u"doneTitle"_s);
     total->setFont(roundedFigure(30));
     total->setAlignment(Qt::AlignCenter);
@@ -261,7 +263,7 @@ QWidget *HomeView::dialOnArt(QWidget *parent)
 
 QLabel *HomeView::criticalWarning(QWidget *parent)
 {
-    auto *warning = new QLabel(kavo::tr(u"Disk hampir penuh. Scan untuk menemukan ruang."_s,
+    auto *warning = new PlainLabel(kavo::tr(u"Disk hampir penuh. Scan untuk menemukan ruang."_s,
                                         u"Your disk is almost full. Scan to find space."_s), parent);
     warning->setObjectName(u"criticalWarning"_s);
     warning->setWordWrap(true);
@@ -296,7 +298,7 @@ QWidget *HomeView::restartLine(QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(symbolLabel(u"arrow.clockwise.circle"_s, systemOrange, 18, line));
-    auto *text = new QLabel(line);
+    auto *text = new PlainLabel(line);
     text->setObjectName(u"restartText"_s);
     text->setFont(textStyle(TextStyle::callout));
     text->setWordWrap(true);
@@ -304,11 +306,14 @@ QWidget *HomeView::restartLine(QWidget *parent)
     auto *restart = linkButton(u"Restart"_s, u"restartButton"_s, line);
     connect(restart, &QPushButton::clicked, &m_model, &Model::restartMac);
     row->addWidget(restart);
-    follow(m_model, {&Model::swapBytesChanged, &Model::bootDateChanged}, line, [this, line, text] {
+    const auto refresh = [this, line, text] {
         const QString uptime = uptimeText(m_model.uptime()), swap = fmt(m_model.swapBytes());
         text->setText(systemWord(SystemWord::computerOnForSwap).arg(uptime, swap));
         line->setVisible(m_model.suggestRestart());
-    });
+    };
+    follow(m_model, {&Model::swapBytesChanged, &Model::bootDateChanged}, line, refresh);
+    // The uptime grows without a signal: look again while Home is on screen.
+    refreshWhileShown(parent, refresh);
     return line;
 }
 
@@ -331,7 +336,7 @@ QWidget *HomeView::resultSlot(QWidget *parent)
 
 QWidget *HomeView::versionCaption(QWidget *parent)
 {
-    auto *caption = new QLabel(u"Kavo "_s + appVersion(), parent);
+    auto *caption = new PlainLabel(u"Kavo "_s + appVersion(), parent);
     caption->setObjectName(u"versionCaption"_s);
     caption->setFont(textStyle(TextStyle::caption));
     // The tertiary label colour: fainter than secondary text.
@@ -369,10 +374,10 @@ QWidget *HomeView::resultsHeader(QWidget *parent)
 {
     auto *header = new QWidget(parent);
     auto *stack = column(header, 4);
-    auto *title = new QLabel(header);
+    auto *title = new PlainLabel(header);
     title->setObjectName(u"resultsTitle"_s);
     title->setFont(roundedFigure(28));
-    auto *subtitle = new QLabel(header);
+    auto *subtitle = new PlainLabel(header);
     subtitle->setObjectName(u"resultsSubtitle"_s);
     subtitle->setWordWrap(true);
     subtitle->setFont(bodyFont());
@@ -431,7 +436,7 @@ QWidget *HomeView::trashPanel(QWidget *parent)
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(12);
     row->addWidget(symbolLabel(u"trash"_s, [] { return accent(); }, 20, panel));
-    auto *text = new QLabel(panel);
+    auto *text = new PlainLabel(panel);
     text->setFont(bodyFont());
     text->setWordWrap(true);
     row->addWidget(text, 1);
@@ -455,7 +460,7 @@ QWidget *HomeView::appDataPanel(QWidget *parent)
     panel->setObjectName(u"appDataPanel"_s);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(14, 14, 14, 14);
-    auto *text = new QLabel(panel);
+    auto *text = new PlainLabel(panel);
     text->setFont(bodyFont());
     text->setWordWrap(true);
     row->addWidget(text, 1);

@@ -82,6 +82,10 @@ void MainWindow::buildToolbar()
     auto *bar = addToolBar(u"Kavo"_s);
     bar->setMovable(false);
     bar->setFloatable(false);
+    // QMainWindow offers to hide every toolbar from its context menu; this one holds the
+    // only way to switch the appearance and scan again, so it always stays.
+    bar->toggleViewAction()->setVisible(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     auto *spacer = new QWidget(bar);
@@ -96,7 +100,8 @@ void MainWindow::buildToolbar()
     auto *group = new QActionGroup(menu);
     for (const AppearanceChoice &choice : appearanceChoices) {
         const QString stored = QString::fromLatin1(choice.stored);
-        QAction *action = menu->addAction(symbolIcon(QString::fromLatin1(choice.symbol), primaryText()), choiceLabel(stored));
+        QAction *action = menu->addAction(choiceLabel(stored));
+        action->setProperty("symbol", QString::fromLatin1(choice.symbol));
         action->setCheckable(true);
         action->setChecked(stored == storedAppearance());
         action->setData(stored);
@@ -138,8 +143,12 @@ void MainWindow::updateAppearanceIcon()
             symbol = QString::fromLatin1(choice.symbol);
     }
     m_appearance->setIcon(symbolIcon(symbol, primaryText(), 18));
-    for (QAction *action : m_appearance->menu()->actions())
+    // The menu's symbols are drawn again in the new ink, as the button's is.
+    for (QAction *action : m_appearance->menu()->actions()) {
         action->setChecked(action->data().toString() == stored);
+        if (const QString menuSymbol = action->property("symbol").toString(); !menuSymbol.isEmpty())
+            action->setIcon(symbolIcon(menuSymbol, primaryText()));
+    }
     m_scanAgain->setIcon(symbolIcon(u"arrow.clockwise"_s, primaryText(), 16));
 }
 

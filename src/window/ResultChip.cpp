@@ -2,6 +2,7 @@
 #include "window/ResultChip.h"
 
 #include "core/Text.h"
+#include "look/PlainLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "model/Model.h"
@@ -69,7 +70,7 @@ ResultChip::ResultChip(Model &model, const QString &text, QWidget *parent) : QWi
     m_mark = new BouncingMark(this);
     row->addWidget(m_mark, 0, Qt::AlignVCenter);
 
-    m_text = new QLabel(text, this);
+    m_text = new PlainLabel(text, this);
     m_text->setObjectName(u"resultText"_s);
     m_text->setWordWrap(true);
     m_text->setFont(textStyle(TextStyle::headline, QFont::Normal));

@@ -7,7 +7,9 @@
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "model/Model.h"
+#include "space/views/SpacePane.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -57,13 +59,18 @@ public:
         }
         const QColor ink = selected ? accent() : primaryText();
         paintSymbol(*painter, QRectF(row.left() + 8, row.center().y() - 9, 18, 18), index.data(symbolRole).toString(), ink);
-        painter->setPen(primaryText());
-        painter->setFont(textStyle(TextStyle::callout, selected ? QFont::DemiBold : QFont::Normal));
-        painter->drawText(row.adjusted(34, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+        // The badge keeps its room; a title too long for what is left gives way in its middle.
         const QString badge = index.data(badgeRole).toString();
+        QFont digits = textStyle(TextStyle::caption);
+        digits.setStyleHint(QFont::TypeWriter); // equal-width digits: the badge never jitters
+        const qreal badgeRoom = badge.isEmpty() ? 0 : QFontMetricsF(digits).horizontalAdvance(badge) + 8;
+        const QFont titleFont = textStyle(TextStyle::callout, selected ? QFont::DemiBold : QFont::Normal);
+        const QRectF titleRect = row.adjusted(34, 0, -10 - badgeRoom, 0);
+        painter->setPen(primaryText());
+        painter->setFont(titleFont);
+        painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetricsF(titleFont).elidedText(index.data().toString(), Qt::ElideMiddle, titleRect.width()));
         if (!badge.isEmpty()) {
-            QFont digits = textStyle(TextStyle::caption);
-            digits.setStyleHint(QFont::TypeWriter); // equal-width digits: the badge never jitters
             painter->setFont(digits);
             painter->setPen(secondaryText());
             painter->drawText(row.adjusted(0, 0, -10, 0), Qt::AlignRight | Qt::AlignVCenter, badge);
@@ -95,7 +102,7 @@ Sidebar::Sidebar(Model &model, QWidget *parent) : QListWidget(parent), m_model(m
     addPane(Pane::apps, kavo::tr(u"Aplikasi"_s, u"Applications"_s), u"square.grid.3x3"_s);
     addPane(Pane::appdata, kavo::tr(u"Data aplikasi"_s, u"App data"_s), u"externaldrive"_s);
     addHeader(kavo::tr(u"Pahami"_s, u"Understand"_s));
-    addPane(Pane::map, kavo::tr(u"Peta ruang"_s, u"Space map"_s), u"chart.bar.xaxis"_s);
+    addPane(Pane::map, SpacePane::title(), u"chart.bar.xaxis"_s);
     addPane(Pane::history, kavo::tr(u"Riwayat"_s, u"History"_s), u"clock"_s);
     addHeader(QString());
     addPane(Pane::settings, kavo::tr(u"Pengaturan"_s, u"Settings"_s), u"gearshape"_s);

@@ -3,6 +3,7 @@
 
 #include "core/Format.h"
 #include "core/Text.h"
+#include "look/PlainLabel.h"
 #include "look/Ring.h"
 #include "look/SecondaryLabel.h"
 #include "look/Theme.h"
@@ -78,7 +79,7 @@ void SpaceDial::buildFace()
     auto *stack = new QVBoxLayout(face);
     stack->setSpacing(2);
     stack->setAlignment(Qt::AlignCenter);
-    m_big = new QLabel(face);
+    m_big = new PlainLabel(face);
     m_big->setObjectName(u"dialFigure"_s);
     m_big->setFont(figureFont());
     m_big->setAlignment(Qt::AlignCenter);

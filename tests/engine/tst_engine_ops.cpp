@@ -2,6 +2,7 @@
 // Removal batches, the cleanup log, external programs and the questions about installed
 // and running applications.
 #include "core/NativePath.h"
+#include "engine/Bundle.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/platform/linux/LinuxPlatform.h"
@@ -43,6 +44,43 @@ class EngineOpsTest : public QObject {
 private slots:
     void init() { m_home = std::make_unique<test::TestHome>(); }
     void cleanup() { m_home.reset(); }
+
+    // An information dictionary is anyone's file: only a regular one of at most 1 MiB is
+    // read, and nothing planted in its place can make the reader wait or follow a link.
+    void bundleInfoIsReadBounded_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("small dictionary") << u"plain"_s << true;
+        QTest::newRow("padded past 1 MiB") << u"huge"_s << false;
+        QTest::newRow("link to a dictionary") << u"link"_s << false;
+        QTest::newRow("FIFO") << u"fifo"_s << false;
+    }
+
+    void bundleInfoIsReadBounded()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, read);
+        const QByteArray dictionary = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>"
+                                      "<key>CFBundleIdentifier</key><string>com.example.Editor</string></dict></plist>\n";
+        const QString bundle = m_home->path(u"Apps/Editor.app"_s);
+        const QString info = bundle + u"/Contents/Info.plist"_s;
+        QVERIFY(QDir().mkpath(bundle + u"/Contents"_s));
+        if (kind == u"plain"_s) {
+            test::writeFile(info, dictionary);
+        } else if (kind == u"huge"_s) {
+            test::writeFile(info, dictionary + QByteArray(1024 * 1024, ' '));
+        } else if (kind == u"link"_s) {
+            test::writeFile(m_home->path(u"elsewhere.plist"_s), dictionary);
+            QVERIFY(QFile::link(m_home->path(u"elsewhere.plist"_s), info));
+        } else {
+            QCOMPARE(::mkfifo(nativePath(info).constData(), 0600), 0);
+        }
+        const std::optional<BundleInfo> found = readBundleInfo(bundle);
+        QCOMPARE(found.has_value(), read);
+        if (read)
+            QCOMPARE(found->identifier, u"com.example.Editor"_s);
+    }
 
     void batchesReportEveryItemOnceAndLogIt_data()
     {

@@ -125,6 +125,10 @@ private slots:
     void desktopWithoutAnimationsReducesMotion();
     void backgroundRestsWithReducedMotion();
     void backgroundBreathesOnScreen();
+    void mainButtonLabelsReadOnEverySkin_data();
+    void mainButtonLabelsReadOnEverySkin();
+    void backgroundRestsWhenNotInUse_data();
+    void backgroundRestsWhenNotInUse();
 
     void busyPrimaryButtonKeepsTitle();
     void figuresRollOnlyWhenTheyChange_data();
@@ -524,10 +528,75 @@ void LookTest::backgroundBreathesOnScreen()
     background.resize(320, 200);
     QVERIFY(!background.isBreathing());
     background.show();
-    QVERIFY(background.isBreathing());
+    background.activateWindow();
+    QTRY_VERIFY(background.isBreathing());
     QTRY_VERIFY(background.centreShift() > SkinBackground::restShift);
     background.hide();
     QVERIFY(!background.isBreathing());
+}
+
+void LookTest::mainButtonLabelsReadOnEverySkin_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<QString>("appearance");
+    for (const Skin skin : allSkins())
+        for (const char *appearance : {"terang", "gelap"})
+            QTest::addRow("%s, %s", qPrintable(rawValue(skin)), appearance) << rawValue(skin) << QString::fromLatin1(appearance);
+}
+
+// The main buttons are filled with the accent; their label must read on it (4.5:1).
+void LookTest::mainButtonLabelsReadOnEverySkin()
+{
+    QFETCH(QString, skin);
+    QFETCH(QString, appearance);
+    Prefs::set(Prefs::skin, skin);
+    kavo::applyAppearance(appearance);
+    const double ratio = contrastRatio(textOn(accent()), accent());
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+    QCOMPARE(contrastRatio(Qt::black, Qt::white), 21.0);
+}
+
+// An idle Kavo must cost nothing: no frames while nobody can see the window or uses it.
+void LookTest::backgroundRestsWhenNotInUse_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("inAWindow"); // as in Kavo, where it lies under the panes
+    for (const bool inside : {false, true}) {
+        const char *where = inside ? "in a window" : "alone";
+        QTest::addRow("minimised, %s", where) << u"minimised"_s << inside;
+        QTest::addRow("another window active, %s", where) << u"inactive"_s << inside;
+    }
+}
+
+void LookTest::backgroundRestsWhenNotInUse()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, inAWindow);
+    QWidget frame;
+    auto *background = new SkinBackground(inAWindow ? &frame : nullptr);
+    const std::unique_ptr<SkinBackground> alone(inAWindow ? nullptr : background);
+    QWidget *window = background->window();
+    window->resize(320, 200);
+    background->resize(320, 200);
+    window->show();
+    window->activateWindow();
+    QTRY_VERIFY(background->isBreathing());
+    QWidget other;
+    if (how == u"minimised"_s) {
+        window->showMinimized();
+    } else {
+        other.show();
+        other.activateWindow();
+    }
+    QTRY_VERIFY(!background->isBreathing());
+    const double still = background->centreShift();
+    QTest::qWait(600); // a couple of frames, had any been drawn
+    QCOMPARE(background->centreShift(), still);
+
+    if (how == u"minimised"_s)
+        window->showNormal();
+    window->activateWindow();
+    QTRY_VERIFY(background->isBreathing());
 }
 
 // ---- Controls
@@ -619,7 +688,7 @@ void LookTest::targetIcon()
         target.app = u"Arc"_s;
     QCOMPARE(TargetIcon::appPath(target).has_value(), found);
     TargetIcon icon(target);
-    QCOMPARE(icon.showsAppIcon(), found);
+    QTRY_COMPARE(icon.showsAppIcon(), found); // read on a worker
     icon.resize(28, 28);
     const QColor middle = pixel(icon, QPoint(14, 14));
     if (found)

@@ -45,6 +45,16 @@ bool answered()
     return Prefs::flag(Prefs::accessAsked);
 }
 
+// Whether the sheet would be offered now: the answer of a check that runs on a worker.
+std::optional<bool> offerAnswer()
+{
+    QObject context;
+    std::optional<bool> answer;
+    AccessSheet::askWhetherToOffer(&context, [&answer](bool offer) { answer = offer; });
+    QTest::qWaitFor([&answer] { return answer.has_value(); });
+    return answer;
+}
+
 void chmodOrFail(const QString &path, mode_t mode)
 {
     QVERIFY(::chmod(QFile::encodeName(path).constData(), mode) == 0);
@@ -109,7 +119,7 @@ private slots:
         m_platform->granted = false;
         AccessSheet sheet(model(), m_window.get());
         sheet.show();
-        QVERIFY(AccessSheet::shouldOffer());
+        QCOMPARE(offerAnswer(), std::optional<bool>(true));
 
         switch (dismissal) {
         case Dismissal::notNow: QTest::mouseClick(button(sheet, u"notNow"_s), Qt::LeftButton); break;
@@ -118,7 +128,7 @@ private slots:
         }
         QVERIFY(!sheet.isVisible());
         QVERIFY(answered());
-        QVERIFY2(!AccessSheet::shouldOffer(), "the sheet is offered once");
+        QVERIFY2(offerAnswer() == std::optional<bool>(false), "the sheet is offered once");
         QCOMPARE(m_platform->accessSettingsOpened(), 0);
     }
 
@@ -157,7 +167,12 @@ private slots:
         m_platform->granted = granted;
         // Offscreen the application never changes state on its own; announce it as the
         // desktop would, through the signal the sheet listens to.
+        QSignalSpy checked(&sheet, &AccessSheet::accessChecked);
         emit qGuiApp->applicationStateChanged(state);
+        if (state == Qt::ApplicationActive)
+            QVERIFY(checked.wait()); // the check runs on a worker
+        else
+            QCOMPARE(checked.count(), 0);
 
         QCOMPARE(sheet.isVisible(), !closes);
         QCOMPARE(answered(), closes);
@@ -196,7 +211,7 @@ private slots:
         Prefs::set(Prefs::accessAsked, asked);
         Prefs::set(Prefs::demo, demo);
         m_platform->granted = granted;
-        QCOMPARE(AccessSheet::shouldOffer(), offered);
+        QCOMPARE(offerAnswer(), std::optional<bool>(offered));
     }
 
     void appOffersTheSheetOverItsWindow_data()
@@ -219,6 +234,8 @@ private slots:
         QVERIFY(app.mainWindow()->isVisible());
         // The offer comes once the window is on screen, after the events already posted.
         QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
+        // The permission is checked on a worker; then the sheet comes, or nothing does.
+        QTRY_COMPARE(app.mainWindow()->findChild<AccessSheet *>() != nullptr, offered);
         auto *sheet = app.mainWindow()->findChild<AccessSheet *>();
         QCOMPARE(sheet && sheet->isVisible(), offered);
         if (sheet)

@@ -4,16 +4,20 @@
 #include "engine/platform/Platform.h"
 #include "shell/DialogPrompt.h"
 #include "shell/KavoApp.h"
+#include "look/Theme.h"
 #include "support/TestHome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSet>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 using namespace kavo;
@@ -73,6 +77,88 @@ private slots:
         QVERIFY(file.readAll().contains(" --autostart\n"));
     }
 
+    // Started from the build folder, Kavo registers the installed copy for the next login.
+    void autostartStartsTheInstalledKavo_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("started");
+        const QString local = u"~/.local/bin/kavo"_s, system = u"/usr/bin/kavo"_s;
+        QTest::newRow("nothing installed") << QStringList() << QString();
+        QTest::newRow("for the user") << QStringList{local} << local;
+        QTest::newRow("system-wide") << QStringList{system} << system;
+        QTest::newRow("both") << QStringList{system, local} << local;
+    }
+
+    void autostartStartsTheInstalledKavo()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, started);
+        const auto placed = [this](const QString &path) {
+            return path.startsWith(u'~') ? m_home->path(path.mid(2)) : Platform::current().systemPath(path);
+        };
+        for (const QString &path : installed) {
+            test::writeFile(placed(path), "#!/bin/sh\n");
+            QVERIFY(QFile::setPermissions(placed(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QVERIFY(Platform::current().setLoginItemEnabled(true).ok);
+        QFile file(m_home->path(u".config/autostart/kavo.desktop"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString program = started.isEmpty() ? QCoreApplication::applicationFilePath() : placed(started);
+        const QByteArray exec = "\nExec=\"" + program.toUtf8() + "\" --autostart\n";
+        QVERIFY2(file.readAll().contains(exec), exec.constData());
+    }
+
+    // At login the panel often starts after Kavo: the icon is made and shown anyway (Qt hands
+    // it to the host when one appears), and the preference alone decides the quiet start.
+    void trayIconIsMadeWithoutAHost_data()
+    {
+        QTest::addColumn<bool>("showMenuBar");
+        QTest::addColumn<bool>("atLogin");
+        QTest::addColumn<bool>("windowOpens");
+        QTest::newRow("login, tray on") << true << true << false;
+        QTest::newRow("login, tray off") << false << true << true;
+        QTest::newRow("by hand, tray on") << true << false << true;
+    }
+
+    void trayIconIsMadeWithoutAHost()
+    {
+        QFETCH(bool, showMenuBar);
+        QFETCH(bool, atLogin);
+        QFETCH(bool, windowOpens);
+        QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable()); // offscreen: no host at all
+        Prefs::set(Prefs::showMenuBar, showMenuBar);
+        KavoApp app(atLogin);
+        QCOMPARE(app.mainWindow() != nullptr, windowOpens);
+        QCOMPARE(app.trayIcon() != nullptr, showMenuBar);
+        if (showMenuBar)
+            QVERIFY(app.trayIcon()->isVisible());
+    }
+
+    // GNOME's top bar is dark whatever the appearance: the symbol is drawn in one light ink.
+    void trayIconIsMonochromeInThePanelInk()
+    {
+        const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+        Prefs::set(Prefs::appearance, u"terang"_s);
+        applyAppearance();
+        KavoApp app(true);
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        QVERIFY(app.trayIcon());
+        const QImage image = app.trayIcon()->icon().pixmap(22).toImage();
+        QSet<QRgb> inks;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    inks.insert(image.pixel(x, y) & 0xFFFFFF);
+        QCOMPARE(inks.size(), 1);
+        QVERIFY(QColor(*inks.begin()).lightnessF() > 0.9);
+
+        const qint64 before = app.trayIcon()->icon().cacheKey();
+        Prefs::set(Prefs::appearance, u"gelap"_s);
+        applyAppearance();
+        QVERIFY(app.trayIcon()->icon().cacheKey() != before); // drawn again on the change
+    }
+
     void dialogAsksWithTheDestructiveChoiceFirst_data()
     {
         QTest::addColumn<int>("press");
@@ -104,6 +190,31 @@ private slots:
         const int chosen = prompt.choose({u"Uninstall Editor?"_s, u"Details"_s, texts});
         QTEST(chosen, "chosen");
         QCOMPARE(shown.size(), 3);
+    }
+
+    // Questions name files and applications: their text is shown as typed, never as markup.
+    void dialogShowsMarkupAsTyped()
+    {
+        const QString name = u"<font size=7>Editor</font>"_s;
+        QList<Qt::TextFormat> formats;
+        QStringList texts;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (const QLabel *label : box->findChildren<QLabel *>()) {
+                formats.append(label->textFormat());
+                texts.append(label->text());
+            }
+            box->buttons().first()->click();
+        });
+        DialogPrompt prompt;
+        prompt.choose({u"Uninstall "_s + name + u"?"_s, u"Moves "_s + name + u" to the Trash."_s,
+                       {u"Uninstall"_s, u"Cancel"_s}});
+        QVERIFY(!formats.isEmpty());
+        QVERIFY(!formats.contains(Qt::AutoText));
+        QVERIFY(!formats.contains(Qt::RichText));
+        QVERIFY(texts.contains(u"Moves "_s + name + u" to the Trash."_s));
     }
 
 private:

@@ -197,6 +197,9 @@ private slots:
                                         << newer << true;
         QTest::newRow("404, feed body") << QByteArray("404 Not Found") << feedBody() << false << newer << true;
         QTest::newRow("bad body") << ok << junk << false << failureText << false;
+        // Valid JSON (trailing blanks are allowed), so only the size can refuse it.
+        const QByteArray padded = feedBody() + QByteArray(100 * 1024, ' ');
+        QTest::newRow("100 KiB feed") << ok << padded << false << failureText << false;
         QTest::newRow("bad body, silent") << ok << junk << true << OptionalText() << false;
         QTest::newRow("nobody listening") << QByteArray() << QByteArray() << false << failureText << false;
         QTest::newRow("nobody listening, silent") << QByteArray() << QByteArray() << true << OptionalText()
@@ -357,6 +360,13 @@ private slots:
         QTest::newRow("no scheme") << QVariant(u"mirror.kavo.example/version.json"_s) << builtIn;
         QTest::newRow("broken") << QVariant(u"http://[::1/version.json"_s) << builtIn;
         QTest::newRow("mirror") << QVariant(mirror) << QUrl(mirror);
+        QTest::newRow("plain http") << QVariant(u"http://mirror.kavo.example/version.json"_s) << builtIn;
+        QTest::newRow("ftp") << QVariant(u"ftp://mirror.kavo.example/version.json"_s) << builtIn;
+        QTest::newRow("http to a private address") << QVariant(u"http://192.168.1.2/version.json"_s) << builtIn;
+        const QString loopback4 = u"http://127.0.0.1:8080/version.json"_s;
+        const QString loopback6 = u"http://[::1]:8080/version.json"_s;
+        QTest::newRow("http to loopback") << QVariant(loopback4) << QUrl(loopback4);
+        QTest::newRow("http to loopback v6") << QVariant(loopback6) << QUrl(loopback6);
     }
 
     void feedFallsBackToTheBuiltInAddress()

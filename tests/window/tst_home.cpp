@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Format.h"
 #include "core/Prefs.h"
+#include "look/ShownTicker.h"
 #include "look/Theme.h"
 #include "support/ModelFixture.h"
 #include "window/CategoryRow.h"
@@ -57,6 +58,7 @@ private slots:
     void resultChipClosesTheResult();
     void idleWarnsWhenTheDiskIsCritical();
     void idleShowsWhenItWasLastCleaned();
+    void restartLineFollowsTheClock();
     void rendersEveryPhase();
 };
 
@@ -345,6 +347,25 @@ void HomeTest::idleShowsWhenItWasLastCleaned()
     Prefs::remove(Prefs::lastCleaned);
     HomeView fresh(model);
     QVERIFY(!onScreen<QLabel>(fresh, u"lastCleaned"_s));
+}
+
+// The uptime passes three days with no signal; Home must notice while it is on screen.
+void HomeTest::restartLineFollowsTheClock()
+{
+    test::ModelFixture fixture;
+    Model &model = fixture.startSettled();
+    model.setSwapBytes(0);
+    model.setBootDate(QDateTime::currentDateTime().addSecs(-259'200 + 3));
+    HomeView view(model);
+    view.show();
+    auto *line = onScreen<QWidget>(view, u"restartLine"_s);
+    QVERIFY(line);
+    QVERIFY(!line->isVisibleTo(view.screen()));
+    const QList<ShownTicker *> tickers = view.findChildren<ShownTicker *>();
+    QVERIFY(!tickers.isEmpty());
+    for (ShownTicker *ticker : tickers)
+        ticker->timer().setInterval(50); // a minute, in test time
+    QTRY_VERIFY_WITH_TIMEOUT(line->isVisibleTo(view.screen()), 10'000);
 }
 
 // Pictures of every screen in both appearances, for looking at: set KAVO_SHOTS_DIR.

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 using namespace Qt::StringLiterals;
 using namespace kavo;
@@ -69,6 +70,8 @@ private slots:
     void statusReplacesTheNote();
     void resultChipComesAndGoes();
     void longNamesKeepBothEnds();
+    void markupInANameIsShownAsTyped_data();
+    void markupInANameIsShownAsTyped();
     void iconsFollowTheFileType();
     void bundlesLookLikeApplications();
     void renders_data();
@@ -130,14 +133,17 @@ void PagesTest::movingAnAppTileUninstallsIt_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("question");
-    QTest::newRow("application bundle") << u"Tool.app"_s << u"Uninstall Tool?"_s;
-    QTest::newRow("plain file") << u"Tool.zip"_s << u"Move to the Trash?"_s;
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("application bundle") << u"Tool.app"_s << u"Uninstall Tool?"_s << false;
+    QTest::newRow("plain file") << u"Tool.zip"_s << u"Move to the Trash?"_s << false;
+    QTest::newRow("plain file, Delete key") << u"Tool.zip"_s << u"Move to the Trash?"_s << true;
 }
 
 void PagesTest::movingAnAppTileUninstallsIt()
 {
     QFETCH(QString, name);
     QFETCH(QString, question);
+    QFETCH(bool, byKeyboard);
     test::ModelFixture fixture;
     const QString path = fixture.home.platform().downloadsDir() + u'/' + name;
     if (name.endsWith(u".app"_s))
@@ -152,7 +158,12 @@ void PagesTest::movingAnAppTileUninstallsIt()
     QCOMPARE(tiles.size(), 1);
     QCOMPARE(tiles.first()->toolTip(), name);
     fixture.prompt->answer = 1; // cancel: only the question matters here
-    tiles.first()->moveButton()->click();
+    if (byKeyboard) {
+        QVERIFY(tiles.first()->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(tiles.first(), Qt::Key_Delete);
+    } else {
+        tiles.first()->moveButton()->click();
+    }
     QCOMPARE(fixture.prompt->asked.size(), 1);
     QCOMPARE(fixture.prompt->asked.first().title, question);
     QVERIFY(QFileInfo::exists(path));
@@ -252,6 +263,13 @@ void PagesTest::statusReplacesTheNote()
     QCOMPARE(statuses.size(), 1);
     QCOMPARE(statuses.first()->text(), u"Skipped, the app is open"_s);
     QCOMPARE(statuses.first()->palette().color(QPalette::WindowText), systemOrange());
+
+    // A status naming a long path wraps: the page keeps its width.
+    const int before = page.content()->minimumSizeHint().width();
+    model.setStatuses({{id, u"Skipped: "_s + QString(u"/very-long-folder-name"_s).repeated(20)}});
+    CategoryPage wrapped(model, Pane::cache);
+    QCOMPARE(wrapped.content()->findChildren<QLabel *>(u"status"_s).size(), 1);
+    QVERIFY(wrapped.content()->minimumSizeHint().width() <= before + 1);
 }
 
 void PagesTest::resultChipComesAndGoes()
@@ -280,6 +298,38 @@ void PagesTest::longNamesKeepBothEnds()
     QVERIFY(shownText.startsWith(u"A very"_s));
     QVERIFY(shownText.endsWith(u".mp4"_s));
     QCOMPARE(fmt(0), u"0 MB"_s);
+}
+
+void PagesTest::markupInANameIsShownAsTyped_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::newRow("list") << u"list"_s;
+    QTest::newRow("grid") << u"grid"_s;
+}
+
+// A file name is anyone's text: as markup it could resize the page or load a local picture.
+void PagesTest::markupInANameIsShownAsTyped()
+{
+    QFETCH(QString, layout);
+    test::ModelFixture fixture;
+    const QString name = u"<font size=7>huge <img src=\"x.png\">.txt"_s;
+    download(fixture, name, 1'000'000);
+    Model &model = fixture.startSettled();
+    model.setResult(name);
+    Prefs::set(Prefs::downloadsLayout, layout);
+
+    CategoryPage page(model, Pane::large);
+    const QList<QLabel *> labels = page.findChildren<QLabel *>();
+    QVERIFY(!labels.isEmpty());
+    for (const QLabel *label : labels)
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+    const auto *chip = page.findChild<ResultChip *>();
+    QVERIFY(chip && chip->findChild<QLabel *>()->text().contains(name));
+    if (layout == u"grid"_s) {
+        const FileTile *tile = shown<FileTile>(page).value(0);
+        QVERIFY(tile);
+        QCOMPARE(QTextDocumentFragment::fromHtml(tile->toolTip()).toPlainText(), name);
+    }
 }
 
 void PagesTest::iconsFollowTheFileType()

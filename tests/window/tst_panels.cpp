@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "look/PillButton.h"
 #include "look/PrimaryButton.h"
+#include "look/ShownTicker.h"
 #include "look/Theme.h"
 #include "shell/MenuBarPanel.h"
 #include "space/views/MeasuringCard.h"
@@ -277,6 +278,40 @@ private slots:
         model.setBootDate(secondsAgo(uptime));
         QCOMPARE(panel.restartCard()->isVisibleTo(&panel), shown);
         QVERIFY(panel.restartCard()->isCompact());
+    }
+
+    // A Kavo started at login sits in the tray for days: the uptime crosses three days with
+    // no signal, and the panel must notice while it is open and whenever it opens again.
+    void restartIsLookedAtAgainAsTimePasses_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("while open") << false;
+        QTest::newRow("at the next opening") << true;
+    }
+
+    void restartIsLookedAtAgainAsTimePasses()
+    {
+        QFETCH(bool, reopen);
+        Model &model = m_fixture->startSettled();
+        model.setSwapBytes(0);
+        model.setBootDate(secondsAgo(259'200 - 3));
+        MenuBarPanel panel(model);
+        panel.show();
+        QVERIFY(!panel.restartCard()->isVisibleTo(&panel));
+        if (reopen) {
+            panel.hide();
+            QTRY_VERIFY_WITH_TIMEOUT(model.suggestRestart(), 10'000);
+            panel.show();
+            QVERIFY(panel.restartCard()->isVisibleTo(&panel));
+            return;
+        }
+        const QList<ShownTicker *> tickers = panel.findChildren<ShownTicker *>();
+        QVERIFY(!tickers.isEmpty());
+        for (ShownTicker *ticker : tickers) {
+            QVERIFY(ticker->timer().interval() <= 60'000);
+            ticker->timer().setInterval(50); // a minute, in test time
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(panel.restartCard()->isVisibleTo(&panel), 10'000);
     }
 
     // ---- Menu-bar panel

@@ -6,7 +6,9 @@
 #include "core/Format.h"
 #include "core/Text.h"
 #include "look/PillButton.h"
+#include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
+#include "look/ShownTicker.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "model/Model.h"
@@ -45,7 +47,7 @@ RestartCard::RestartCard(Model &model, bool compact, QWidget *parent)
 
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    m_title = new QLabel(this);
+    m_title = new PlainLabel(this);
     m_title->setFont(textStyle(TextStyle::callout, QFont::DemiBold));
     column->addWidget(m_title);
     m_detail = new SecondaryLabel({}, this);
@@ -69,6 +71,7 @@ RestartCard::RestartCard(Model &model, bool compact, QWidget *parent)
     recolour();
     connect(&m_model, &Model::swapBytesChanged, this, &RestartCard::updateTexts);
     connect(&m_model, &Model::bootDateChanged, this, &RestartCard::updateTexts);
+    refreshWhileShown(this, [this] { updateTexts(); }); // "on for …" moves with the clock
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &RestartCard::recolour);
 }
 

@@ -2,6 +2,7 @@
 #include "space/views/MeasuringCard.h"
 
 #include "core/Text.h"
+#include "look/PlainLabel.h"
 #include "look/RollingLabel.h"
 #include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
@@ -39,7 +40,7 @@ MeasuringCard::MeasuringCard(Model &model, QWidget *parent)
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
     auto *heading = new QHBoxLayout;
-    auto *title = new QLabel(kavo::tr(u"Mengukur folder Anda"_s, u"Measuring your folders"_s), this);
+    auto *title = new PlainLabel(kavo::tr(u"Mengukur folder Anda"_s, u"Measuring your folders"_s), this);
     title->setFont(textStyle(TextStyle::headline));
     heading->addWidget(title);
     heading->addStretch();

@@ -2,8 +2,10 @@
 #include "space/views/SpacePane.h"
 
 #include "core/Text.h"
+#include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
 #include "look/SeeThroughScroll.h"
+#include "look/Theme.h"
 #include "model/Model.h"
 #include "space/views/MeasuringCard.h"
 #include "space/views/SpaceList.h"
@@ -16,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace kavo {
 
 namespace {
-constexpr int chipIndex = 1; // after the introduction
+constexpr int chipIndex = 2; // after the title and the introduction
 } // namespace
 
 SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
@@ -31,6 +33,12 @@ SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
     m_stack = new QVBoxLayout(m_content);
     m_stack->setContentsMargins(24, 24, 24, 24);
     m_stack->setSpacing(16);
+
+    auto *heading = new PlainLabel(title(), m_content);
+    heading->setObjectName(u"title"_s);
+    heading->setFont(textStyle(TextStyle::largeTitle, QFont::Bold));
+    heading->setVisible(!leftovers);
+    m_stack->addWidget(heading);
 
     auto *intro = new SecondaryLabel(
         kavo::tr(u"Folder terbesar di home Anda, termasuk data yang tidak dihapus otomatis. Rapikan lewat aplikasinya masing-masing bila memungkinkan."_s,
@@ -51,6 +59,11 @@ SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
     updateCard();
     connect(&m_model, &Model::resultChanged, this, &SpacePane::updateResult);
     connect(&m_model, &Model::scanningSpaceChanged, this, &SpacePane::updateCard);
+}
+
+QString SpacePane::title()
+{
+    return kavo::tr(u"Peta ruang"_s, u"Space map"_s);
 }
 
 void SpacePane::updateResult()

@@ -22,6 +22,9 @@ class SpacePane : public QScrollArea {
 public:
     SpacePane(Model &model, bool leftovers, QWidget *parent = nullptr);
 
+    // The page's title, which the sidebar also names it by.
+    static QString title();
+
     bool showsLeftovers() const { return m_leftovers; }
     SpaceList *list() const { return m_list; }
     MeasuringCard *measuringCard() const { return m_card; }

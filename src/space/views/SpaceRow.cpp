@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
+#include "look/PlainLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 
@@ -112,7 +113,7 @@ SpaceRow::SpaceRow(const SpaceItem &item, qint64 maxSize, QWidget *parent)
     connect(m_reveal, &QToolButton::clicked, this, &SpaceRow::reveal);
     row->addWidget(m_reveal);
 
-    m_size = new QLabel(fmt(item.size), this);
+    m_size = new PlainLabel(fmt(item.size), this);
     m_size->setMinimumWidth(sizeColumnWidth);
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_size);

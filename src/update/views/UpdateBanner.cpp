@@ -2,6 +2,7 @@
 #include "update/views/UpdateBanner.h"
 
 #include "core/Text.h"
+#include "look/PlainLabel.h"
 #include "look/PrimaryButton.h"
 #include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
@@ -23,7 +24,7 @@ UpdateBanner::UpdateBanner(Updater &updater, QWidget *parent) : RoundedBox(12, p
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(12);
 
-    auto *symbol = new QLabel(this);
+    auto *symbol = new PlainLabel(this);
     const int side = QFontMetrics(textStyle(TextStyle::title2)).height();
     const auto paintSymbol = [symbol, side] {
         symbol->setPixmap(symbolIcon(u"arrow.down.circle.fill"_s, accent(), side).pixmap(side));
@@ -34,7 +35,7 @@ UpdateBanner::UpdateBanner(Updater &updater, QWidget *parent) : RoundedBox(12, p
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title = new QLabel(this);
+    m_title = new PlainLabel(this);
     m_title->setObjectName(u"updateTitle"_s);
     m_title->setFont(textStyle(TextStyle::headline));
     m_detail = new SecondaryLabel({}, this);

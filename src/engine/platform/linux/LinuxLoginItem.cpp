@@ -49,6 +49,25 @@ QByteArray autostartEntry(const QString &program)
     return text;
 }
 
+// The program the entry starts. A Kavo run from its build folder registers the installed
+// copy when there is one (the build folder is for development and may be gone by the next
+// login); an installed Kavo or an AppImage registers itself.
+QString loginProgram(const LinuxPlatform &platform)
+{
+    const QString running = platform.ownBundlePath();
+    const QStringList installed{platform.homeDir() + u"/.local/bin/kavo"_s,
+                                platform.systemPath(u"/usr/local/bin/kavo"_s),
+                                platform.systemPath(u"/usr/bin/kavo"_s)};
+    if (installed.contains(running) || !qEnvironmentVariableIsEmpty("APPIMAGE"))
+        return running;
+    for (const QString &program : installed) {
+        const QFileInfo file(program);
+        if (file.isFile() && file.isExecutable())
+            return program;
+    }
+    return running;
+}
+
 // Whether the entry says it is switched off, as the desktop's own startup settings do.
 bool hiddenEntry(const QString &path)
 {
@@ -94,7 +113,7 @@ Status LinuxPlatform::setLoginItemEnabled(bool enabled)
     QSaveFile entry(path);
     if (!entry.open(QIODevice::WriteOnly))
         return Status::failure(entry.errorString());
-    entry.write(autostartEntry(ownBundlePath()));
+    entry.write(autostartEntry(loginProgram(*this)));
     if (!entry.commit())
         return Status::failure(entry.errorString());
     return Status::success();

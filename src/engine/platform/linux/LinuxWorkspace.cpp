@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -18,13 +19,24 @@ namespace {
 // opened the plain way instead of leaving the user with nothing.
 constexpr int fileManagerTimeoutMs = 3000;
 
+void openFolderOf(const QString &path)
+{
+    // Without a file manager service the best we can do is open the folder that holds the
+    // item; selecting it is then up to the user.
+    Platform::current().open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
 // Asks the session's file manager (Nautilus, Dolphin, Nemo, Thunar…) through the
 // freedesktop.org FileManager1 interface to open the items' folders with them selected.
-bool showItemsThroughFileManager(const QStringList &paths)
+// The call does not wait: a file manager that is slow to start must not freeze Kavo's
+// window. With no bus, an error or no answer in time, the folder opens the plain way.
+void showItemsThroughFileManager(const QStringList &paths)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
+    if (!bus.isConnected()) {
+        openFolderOf(paths.first());
+        return;
+    }
     QStringList uris;
     for (const QString &path : paths)
         uris.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
@@ -32,8 +44,13 @@ bool showItemsThroughFileManager(const QStringList &paths)
                                                        u"/org/freedesktop/FileManager1"_s,
                                                        u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
     call << uris << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, fileManagerTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, fileManagerTimeoutMs));
+    const QString first = paths.first();
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [first](QDBusPendingCallWatcher *done) {
+        if (done->isError())
+            openFolderOf(first);
+        done->deleteLater();
+    });
 }
 
 } // namespace
@@ -54,11 +71,8 @@ QStringList LinuxPlatform::iconNames(const QString &path) const
 
 void LinuxPlatform::reveal(const QStringList &paths)
 {
-    if (paths.isEmpty() || showItemsThroughFileManager(paths))
-        return;
-    // Without a file manager service the best we can do is open the folder that holds
-    // the first item; selecting it is then up to the user.
-    open(QUrl::fromLocalFile(QFileInfo(paths.first()).absolutePath()));
+    if (!paths.isEmpty())
+        showItemsThroughFileManager(paths);
 }
 
 } // namespace kavo

@@ -2,6 +2,7 @@
 #include "window/CategoryContent.h"
 
 #include "core/Format.h"
+#include "core/NativePath.h"
 #include "core/Text.h"
 #include "look/IconTile.h"
 #include "look/PillButton.h"
@@ -61,9 +62,10 @@ QVBoxLayout *textStack(QHBoxLayout *row)
     return stack;
 }
 
+// The name as a person reads it: bytes that are not UTF-8 show as U+FFFD.
 QString lastComponent(const QString &path)
 {
-    return QFileInfo(path).fileName();
+    return displayPath(path.mid(path.lastIndexOf(u'/') + 1));
 }
 
 QString shortDate(const QDateTime &when)
@@ -235,7 +237,7 @@ QWidget *CategoryContent::leftoverRow(int index)
 {
     const SpaceItem item = m_model.leftovers().at(index);
     const CheckRow::Content content{item.url, item.name, item.place + u'/' + lastComponent(item.url), item.size,
-                                    QUrl::fromLocalFile(item.url)};
+                                    item.url};
     auto *row = new CheckRow(content, !m_model.leftoverSkip().contains(item.id()));
     const QString id = item.id();
     connect(row, &CheckRow::toggled, &m_model, [this, id](bool on) {
@@ -329,7 +331,7 @@ QWidget *CategoryContent::downloadRow(int index)
 {
     const FileItem item = m_model.downloads().at(index);
     const CheckRow::Content content{item.url, lastComponent(item.url), shortDate(item.modified), item.size,
-                                    QUrl::fromLocalFile(item.url)};
+                                    item.url};
     auto *row = new CheckRow(content, m_model.largeChosen().contains(item.url));
     const QString path = item.url;
     connect(row, &CheckRow::toggled, &m_model, [this, path](bool on) {
@@ -374,7 +376,7 @@ QWidget *CategoryContent::appRow(int index)
             icon->setPixmap(picture.pixmap(30, 30));
     });
     layout->addWidget(icon);
-    layout->addWidget(label(QFileInfo(app.url).completeBaseName(), font(), row), 1);
+    layout->addWidget(label(QFileInfo(displayPath(app.url)).completeBaseName(), font(), row), 1);
     layout->addWidget(sizeLabel(app.size, row));
     auto *uninstall = new PillButton(u"Uninstall"_s, row);
     uninstall->setEnabled(!m_model.busy());

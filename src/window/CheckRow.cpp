@@ -94,7 +94,7 @@ void CheckRow::setOn(bool on)
 
 void CheckRow::reveal()
 {
-    Platform::current().reveal({m_content.url.isLocalFile() ? m_content.url.toLocalFile() : m_content.url.toString()});
+    Platform::current().reveal({m_content.revealed});
 }
 
 } // namespace kavo

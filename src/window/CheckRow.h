@@ -22,7 +22,7 @@ public:
         QString title;
         QString subtitle;
         qint64 size = 0;
-        QUrl url; // revealed by the magnifying glass
+        QString revealed; // the item the magnifying glass shows in the file manager
     };
 
     explicit CheckRow(const Content &content, bool on, QWidget *parent = nullptr);

@@ -3,6 +3,7 @@
 
 #include "core/SystemWords.h"
 #include "core/Format.h"
+#include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "look/Theme.h"
@@ -121,7 +122,7 @@ void FileTile::focusOutEvent(QFocusEvent *event)
 
 QString FileTile::name() const
 {
-    return QFileInfo(m_item.url).fileName();
+    return displayPath(QFileInfo(m_item.url).fileName());
 }
 
 qreal FileTile::lift() const

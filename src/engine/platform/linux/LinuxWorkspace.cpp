@@ -2,6 +2,8 @@
 // The desktop's file manager: icons for items, and showing items in their folder.
 #include "engine/platform/linux/LinuxPlatform.h"
 
+#include "core/NativePath.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -19,11 +21,18 @@ namespace {
 // opened the plain way instead of leaving the user with nothing.
 constexpr int fileManagerTimeoutMs = 3000;
 
+// A file: address of the path's exact bytes: a name that is not UTF-8 is still found.
+QByteArray fileUri(const QString &path)
+{
+    return "file://" + nativePath(path).toPercentEncoding("/");
+}
+
 void openFolderOf(const QString &path)
 {
     // Without a file manager service the best we can do is open the folder that holds the
     // item; selecting it is then up to the user.
-    Platform::current().open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    const QString folder = path.left(std::max<qsizetype>(1, path.lastIndexOf(u'/')));
+    Platform::current().open(QUrl::fromEncoded(fileUri(folder), QUrl::StrictMode));
 }
 
 // Asks the session's file manager (Nautilus, Dolphin, Nemo, Thunar…) through the
@@ -39,7 +48,7 @@ void showItemsThroughFileManager(const QStringList &paths)
     }
     QStringList uris;
     for (const QString &path : paths)
-        uris.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+        uris.append(QString::fromLatin1(fileUri(path)));
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s,
                                                        u"/org/freedesktop/FileManager1"_s,
                                                        u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);

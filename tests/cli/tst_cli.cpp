@@ -342,7 +342,6 @@ void TestCli::undecodableNameCarriesItsBytes()
     QCOMPARE(run.code, 0);
     const QJsonArray map = run.json()[u"map"_s].toArray();
     const QJsonObject item = findBy(map, u"pathHex"_s, QString::fromLatin1(folder.toHex()));
-    QEXPECT_FAIL("", "the space scan still lists the home folder through QDir, which cannot name such an entry", Abort);
     QVERIFY(!item.isEmpty());
     QCOMPARE(item[u"path"_s].toString(), world.home() + u"/caf\uFFFD-\uFFFD"_s);
     QCOMPARE(item[u"name"_s].toString(), u"caf\uFFFD-\uFFFD"_s);

@@ -234,24 +234,32 @@ private slots:
         QVERIFY(result.out.count(u'\n') > 1);
     }
 
-    void cliExistsLooksInThreeFoldersOnly_data()
+    void cliExistsLooksInTheCommandFolders_data()
     {
         QTest::addColumn<QString>("installedAt");
         QTest::addColumn<bool>("found");
         QTest::newRow("~/.local/bin") << u"home/.local/bin"_s << true;
         QTest::newRow("/usr/local/bin") << u"usr/local/bin"_s << true;
         QTest::newRow("/opt/homebrew/bin") << u"opt/homebrew/bin"_s << true;
-        QTest::newRow("/usr/bin is not looked at") << u"usr/bin"_s << false;
+        QTest::newRow("/usr/bin") << u"usr/bin"_s << true;
+        QTest::newRow("/snap/bin") << u"snap/bin"_s << true;
+        QTest::newRow("a Flatpak's exported command") << u"home/.local/share/flatpak/exports/bin"_s << true;
+        QTest::newRow("a folder of PATH") << u"opt/custom/bin"_s << true;
+        QTest::newRow("a folder nobody names") << u"opt/elsewhere/bin"_s << false;
         QTest::newRow("nowhere") << QString() << false;
     }
 
-    void cliExistsLooksInThreeFoldersOnly()
+    void cliExistsLooksInTheCommandFolders()
     {
         QFETCH(QString, installedAt);
         QFETCH(bool, found);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/opt/custom/bin:relative/bin");
         if (!installedAt.isEmpty())
             test::writeFile(m_home->platform().root() + u'/' + installedAt + u"/uv"_s, "#!/bin/sh\n");
-        QCOMPARE(Engine::cliExists({u"pipx"_s, u"uv"_s}), found);
+        const bool exists = Engine::cliExists({u"pipx"_s, u"uv"_s});
+        qputenv("PATH", path);
+        QCOMPARE(exists, found);
         QVERIFY(!Engine::cliExists({}));
     }
 

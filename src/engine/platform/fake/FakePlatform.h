@@ -4,6 +4,7 @@
 #include "engine/platform/linux/LinuxPlatform.h"
 
 #include <QHash>
+#include <QMutex>
 #include <atomic>
 
 namespace kavo {
@@ -27,6 +28,7 @@ public:
     QString trashFilesDir() const override;
     QString tempDir() const override;
     QString systemPath(const QString &absolutePath) const override;
+    PlaceTable placeTable() const override;
 
     // Replaces what the volume reports; nullopt makes it unreadable.
     void setVolumeCapacity(std::optional<VolumeCapacity> capacity);
@@ -54,6 +56,12 @@ public:
     // Makes `program` answer with `result` instead of running; other programs run for real.
     void setProgramResult(const QString &program, ProcessResult result);
     ProcessResult runProcess(const QString &program, const QStringList &arguments) override;
+    // Every program run so far, scripted or real: the program, then its arguments.
+    QList<QStringList> programRuns() const
+    {
+        const QMutexLocker lock(&m_runsMutex);
+        return m_runs;
+    }
 
     // Records what would have been opened, opens nothing.
     bool open(const QUrl &url) override;
@@ -78,6 +86,8 @@ private:
     QHash<QString, QString> m_trashFailures;
     QHash<QString, QString> m_deleteFailures;
     QHash<QString, ProcessResult> m_programResults;
+    mutable QMutex m_runsMutex;
+    QList<QStringList> m_runs;
     QList<QUrl> m_openedUrls;
     int m_accessSettingsOpened = 0;
 };

@@ -81,7 +81,7 @@ QStringList Engine::appData(const QString &app)
 
 void Model::trash(const FileItem &item)
 {
-    if (isBundleName(item.url) || Engine::isAppImage(item.url))
+    if (isBundleName(item.url) || Engine::isAppImage(item.url) || Engine::flatpakOf(item.url))
         trashApp(item);
     else
         trashDownload(item);

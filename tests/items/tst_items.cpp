@@ -318,7 +318,9 @@ private slots:
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Boxes?"_s);
         KAVO_WAIT_SETTLED(model);
         QTRY_VERIFY(model.result().has_value());
-        QCOMPARE(platform.programRuns(),
+        QList<QStringList> flatpakRuns = platform.programRuns();
+        flatpakRuns.removeIf([&](const QStringList &run) { return run.first() != command; });
+        QCOMPARE(flatpakRuns,
                  QList<QStringList>({{command, u"uninstall"_s, u"--noninteractive"_s, scope, u"org.gnome.Boxes"_s}}));
         if (exitCode != 0) {
             QCOMPARE(model.result(), std::optional<QString>(u"Failed: error: Boxes is busy"_s));

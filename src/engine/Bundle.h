@@ -15,6 +15,9 @@ struct BundleInfo {
     QHash<QString, QString> strings; // every top-level value that is a string, by key
 };
 
+// Whether a file name is that of an application bundle: its extension is exactly "app".
+bool isBundleFileName(const QString &fileName);
+
 // Nullopt when the bundle has no readable information dictionary.
 std::optional<BundleInfo> readBundleInfo(const QString &bundlePath);
 

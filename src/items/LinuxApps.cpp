@@ -11,6 +11,7 @@
 #include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/AppImage.h"
+#include "engine/Bundle.h"
 #include "engine/Engine.h"
 #include "engine/Places.h"
 #include "engine/platform/DesktopEntry.h"
@@ -31,14 +32,9 @@ namespace kavo {
 
 namespace {
 
-bool isBundleName(const QString &name)
-{
-    return name.endsWith(u".app"_s) && name.size() > 4;
-}
-
 bool isPortableApp(const QString &name)
 {
-    return !name.startsWith(u'.') && (isBundleName(name) || Engine::isAppImageName(name));
+    return !name.startsWith(u'.') && (isBundleFileName(name) || Engine::isAppImageName(name));
 }
 
 QStringList folders(const QStringList &places)
@@ -75,36 +71,39 @@ QString appImageName(const QString &path, const QHash<QString, QString> &integra
     return integrated.value(path, Engine::appImageTitle(QFileInfo(path).fileName()));
 }
 
-FileItem measuredFlatpak(const QString &folder, const QString &id, const PlaceTable &table, bool removable)
+// The name the Flatpak's own desktop entry gives it, else one made from its id.
+QString flatpakTitle(const FlatpakInstallation &installation, const QString &id)
 {
-    qint64 bytes = Engine::size(folder);
+    const QString entryPlace = installation.place + u"/exports/share/applications/"_s + id + u".desktop"_s;
+    for (const QString &path : Engine::placePaths(entryPlace)) {
+        if (const std::optional<DesktopEntry> entry = readDesktopEntry(path); entry && !entry->name.isEmpty())
+            return entry->name;
+    }
+    return Engine::friendly(id);
+}
+
+// Measured with its home under ~/.var/app: removing it frees both.
+FileItem measuredFlatpak(const Engine::PlaceMatch &match, const FlatpakInstallation &installation, bool removable)
+{
+    const QString id = match.folders.value(0);
+    qint64 bytes = Engine::size(match.path);
     for (const QString &data : Engine::flatpakData(id))
         bytes += Engine::size(data);
-    const QDateTime modified = QFileInfo(folder).lastModified();
-    FileItem item(folder, bytes, modified.isValid() ? modified : QDateTime::fromSecsSinceEpoch(0).addYears(-1000));
+    const QDateTime modified = QFileInfo(match.path).lastModified();
+    FileItem item(match.path, bytes, modified.isValid() ? modified : QDateTime::fromSecsSinceEpoch(0).addYears(-1000));
+    item.title = flatpakTitle(installation, id);
     item.removable = removable;
-    item.title = Engine::friendly(id);
-    for (const FlatpakInstallation &installation : table.flatpaks) {
-        const QString exported = Engine::placePaths(installation.place + u"/exports/share/applications/"_s + id
-                                                    + u".desktop"_s)
-                                     .value(0);
-        if (const auto entry = exported.isEmpty() ? std::nullopt : readDesktopEntry(exported); entry && !entry->name.isEmpty()) {
-            item.title = entry->name;
-            break;
-        }
-    }
     return item;
 }
 
 QList<FileItem> flatpakApps()
 {
-    const PlaceTable table = Platform::current().placeTable();
     const bool removable = !Engine::flatpakCommand().isEmpty();
     QList<FileItem> apps;
-    for (const FlatpakInstallation &installation : table.flatpaks) {
+    for (const FlatpakInstallation &installation : Platform::current().placeTable().flatpaks) {
         for (const Engine::PlaceMatch &match : Engine::placeMatches(installation.place + u"/app/*"_s)) {
             if (isFlatpakId(match.folders.value(0)))
-                apps.append(measuredFlatpak(match.path, match.folders.value(0), table, removable));
+                apps.append(measuredFlatpak(match, installation, removable));
         }
     }
     return apps;

@@ -51,12 +51,6 @@ QString baseName(const QString &path)
 
 // ---- Application bundles
 
-bool isBundleName(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 && QStringView(name).mid(dot + 1) == u"app";
-}
-
 void addBundle(const QString &bundlePath, OwnerIndex &index)
 {
     index.names << norm(baseName(bundlePath).chopped(4));
@@ -121,7 +115,7 @@ private:
     bool add(const QString &dir, const QString &name, const QString &idPrefix)
     {
         constexpr QStringView entrySuffix = u".desktop";
-        if (isBundleName(name))
+        if (isBundleFileName(name))
             addBundle(dir + u'/' + name, m_index);
         else if (name.endsWith(entrySuffix))
             addDesktopEntry(dir + u'/' + name, idPrefix + name.chopped(entrySuffix.size()), m_commandFolders, m_index);

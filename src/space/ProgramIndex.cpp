@@ -13,6 +13,7 @@
 #include "engine/platform/DesktopEntry.h"
 #include "engine/platform/Platform.h"
 
+#include <QSet>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -69,24 +70,21 @@ void addBundle(const QString &bundlePath, OwnerIndex &index)
 // ---- Desktop entries
 
 // Whether a program an entry names is installed: an absolute path as a system path, a
-// bare name in one of the command folders.
-bool programExists(const QString &program, const QStringList &commandFolders)
+// bare name among the installed commands.
+bool programExists(const QString &program, const QSet<QString> &commands)
 {
-    const auto exists = [](const QString &path) { return ::access(nativePath(path).constData(), F_OK) == 0; };
     if (program.startsWith(u'/'))
-        return exists(Platform::current().systemPath(program));
-    return !program.contains(u'/')
-        && std::any_of(commandFolders.begin(), commandFolders.end(),
-                       [&](const QString &folder) { return exists(folder + u'/' + program); });
+        return ::access(nativePath(Platform::current().systemPath(program)).constData(), F_OK) == 0;
+    return !program.contains(u'/') && commands.contains(program);
 }
 
 // A desktop entry's id: its file name without ".desktop", with the subfolder it lies in
 // joined by "-" (a "kde4/foo.desktop" has the id "kde4-foo").
-void addDesktopEntry(const QString &path, const QString &id, const QStringList &commandFolders, OwnerIndex &index)
+void addDesktopEntry(const QString &path, const QString &id, const QSet<QString> &commands, OwnerIndex &index)
 {
     const std::optional<DesktopEntry> entry = readDesktopEntry(path);
     // A deleted entry, or one whose program is gone, is what an uninstall leaves behind.
-    if (!entry || entry->hidden || (!entry->tryExec.isEmpty() && !programExists(entry->tryExec, commandFolders)))
+    if (!entry || entry->hidden || (!entry->tryExec.isEmpty() && !programExists(entry->tryExec, commands)))
         return;
     index.ids << id.toLower();
     index.names << norm(entry->name) << norm(baseName(entry->program)) << norm(baseName(entry->tryExec))
@@ -97,8 +95,7 @@ void addDesktopEntry(const QString &path, const QString &id, const QStringList &
 // folder down, where "Utilities", vendors' folders and old KDE menus keep theirs.
 class ApplicationsFolder {
 public:
-    ApplicationsFolder(const QStringList &commandFolders, OwnerIndex &index)
-        : m_commandFolders(commandFolders), m_index(index) {}
+    ApplicationsFolder(const QSet<QString> &commands, OwnerIndex &index) : m_commands(commands), m_index(index) {}
 
     void read(const QString &dir)
     {
@@ -118,13 +115,13 @@ private:
         if (isBundleFileName(name))
             addBundle(dir + u'/' + name, m_index);
         else if (name.endsWith(entrySuffix))
-            addDesktopEntry(dir + u'/' + name, idPrefix + name.chopped(entrySuffix.size()), m_commandFolders, m_index);
+            addDesktopEntry(dir + u'/' + name, idPrefix + name.chopped(entrySuffix.size()), m_commands, m_index);
         else
             return false;
         return true;
     }
 
-    const QStringList &m_commandFolders;
+    const QSet<QString> &m_commands;
     OwnerIndex &m_index;
 };
 
@@ -216,12 +213,15 @@ void addAppImages(const PlaceTable &table, OwnerIndex &index)
     }
 }
 
-void addCommands(const QStringList &commandFolders, OwnerIndex &index)
+// The names of every installed command, each folder listed once.
+QSet<QString> installedCommands(const QStringList &commandFolders)
 {
+    QSet<QString> commands;
     for (const QString &folder : commandFolders) {
         for (const QString &name : entryNames(folder, false))
-            index.names << norm(name);
+            commands.insert(name);
     }
+    return commands;
 }
 
 void addRunning(OwnerIndex &index)
@@ -239,7 +239,7 @@ void addRunning(OwnerIndex &index)
 OwnerIndex installedOwners()
 {
     const PlaceTable table = Platform::current().placeTable();
-    const QStringList commands = placeFolders(table.commandFolders, table);
+    const QSet<QString> commands = installedCommands(placeFolders(table.commandFolders, table));
     OwnerIndex index;
     ApplicationsFolder applications(commands, index);
     for (const QString &folder : placeFolders(table.applicationFolders, table))
@@ -248,7 +248,8 @@ OwnerIndex installedOwners()
     addSnaps(table, index);
     addPackages(table, index);
     addAppImages(table, index);
-    addCommands(commands, index);
+    for (const QString &command : commands)
+        index.names << norm(command);
     addRunning(index);
     index.names.removeIf([](const QString &name) { return characterCount(name) <= 2; });
     return index;

@@ -17,6 +17,11 @@ struct FileItem {
     QString url;
     qint64 size = 0;
     QDateTime modified;
+    // What the item is called when its file name does not say it (a Flatpak's folder is its
+    // application id); empty: the file name.
+    QString title = {};
+    // Whether Kavo can uninstall it (a Flatpak needs the flatpak command).
+    bool removable = true;
 
     bool operator==(const FileItem &) const = default;
 };

@@ -12,6 +12,9 @@ struct SpaceItem {
     qint64 size = 0;
     QString name;
     QString place;
+    // Why a leftover is one, in one line, Indonesian and English; empty on map items.
+    QString reasonIndonesian = {};
+    QString reasonEnglish = {};
 
     const QString &id() const { return url; }
     bool operator==(const SpaceItem &) const = default;

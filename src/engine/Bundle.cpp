@@ -123,4 +123,10 @@ std::optional<BundleInfo> readBundleInfo(const QString &bundlePath)
     return info;
 }
 
+bool isBundleFileName(const QString &fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot >= 0 && QStringView(fileName).mid(dot + 1) == u"app";
+}
+
 } // namespace kavo

@@ -15,6 +15,9 @@ struct BundleInfo {
     QHash<QString, QString> strings; // every top-level value that is a string, by key
 };
 
+// Whether a file name is that of an application bundle: its extension is exactly "app".
+bool isBundleFileName(const QString &fileName);
+
 // Nullopt when the bundle has no readable information dictionary: missing, not a regular
 // file (a link, a FIFO), larger than 1 MiB, or not a dictionary. Reads the disk: call it
 // off the interface thread.

@@ -75,9 +75,9 @@ QString logPath();
 // The display names of the running applications.
 QSet<QString> runningAppNames();
 
-// True when one of the commands exists in the usual folders of installed command-line
-// tools: "/opt/homebrew/bin", "/usr/local/bin", "~/.local/bin". Existence only; the
-// search path is not consulted.
+// True when one of the commands exists in the folders where this platform installs
+// command-line tools (`PlaceTable::commandFolders`; on Linux with the search path).
+// Existence only: nothing is run.
 bool cliExists(const QStringList &commands);
 
 } // namespace kavo::Engine

@@ -63,11 +63,8 @@ QStringList subfolders(const QString &folder, const QSet<QString> &skipped)
     return names;
 }
 
-} // namespace
-
-QList<PlaceMatch> placeMatches(const QString &place, const QStringList &skipped)
+QList<PlaceMatch> matchesIn(const QString &place, const PlaceTable &table, const QStringList &skipped)
 {
-    const PlaceTable table = Platform::current().placeTable();
     const auto root = splitRoot(place, table);
     if (!root)
         return {};
@@ -86,6 +83,23 @@ QList<PlaceMatch> placeMatches(const QString &place, const QStringList &skipped)
         matches = std::move(next);
     }
     return matches;
+}
+
+} // namespace
+
+QList<PlaceMatch> placeMatches(const QString &place, const QStringList &skipped)
+{
+    return matchesIn(place, Platform::current().placeTable(), skipped);
+}
+
+QStringList placeFolders(const QStringList &places, const PlaceTable &table)
+{
+    QStringList paths;
+    for (const QString &place : places) {
+        for (const PlaceMatch &match : matchesIn(place, table, {}))
+            paths.append(match.path);
+    }
+    return paths;
 }
 
 QStringList placePaths(const QString &place, const QStringList &skipped)

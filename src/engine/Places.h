@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace kavo {
+struct PlaceTable;
+}
+
 // The places of the platform's table (engine/platform/PlaceTable.h) turned into folders
 // of this machine. Synchronous; a place with "*" lists folders, so call it off the
 // interface thread.
@@ -20,6 +24,9 @@ struct PlaceMatch {
 // folder of each match is not checked; a place whose root is unknown names nothing.
 QList<PlaceMatch> placeMatches(const QString &place, const QStringList &skipped = {});
 QStringList placePaths(const QString &place, const QStringList &skipped = {});
+// Every folder a list of places names now, in order, with a table already read: for
+// callers that resolve many places at once.
+QStringList placeFolders(const QStringList &places, const PlaceTable &table);
 
 // The folder of the advanced item's data store `id` on this platform; empty when this
 // platform has no such store.

@@ -4,7 +4,10 @@
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 
-#include <QFileInfo>
+#include "core/NativePath.h"
+#include "engine/Places.h"
+
+#include <unistd.h>
 
 namespace kavo::Engine {
 
@@ -26,13 +29,11 @@ QSet<QString> runningAppNames()
 
 bool cliExists(const QStringList &commands)
 {
-    const Platform &platform = Platform::current();
-    const QStringList folders{platform.systemPath(QStringLiteral("/opt/homebrew/bin")),
-                              platform.systemPath(QStringLiteral("/usr/local/bin")),
-                              url(QStringLiteral("~/.local/bin"))};
+    const PlaceTable table = Platform::current().placeTable();
+    const QStringList folders = placeFolders(table.commandFolders, table);
     for (const QString &command : commands) {
-        for (const QString &folder : folders) {
-            if (QFileInfo::exists(folder + u'/' + command))
+        for (const QString &folder : std::as_const(folders)) {
+            if (::access(nativePath(folder + u'/' + command).constData(), F_OK) == 0)
                 return true;
         }
     }

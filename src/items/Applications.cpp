@@ -41,6 +41,8 @@ QString standardised(const QString &path)
 
 QString nameOf(const FileItem &item)
 {
+    if (!item.title.isEmpty())
+        return item.title;
     return QFileInfo(item.url).completeBaseName();
 }
 
@@ -48,12 +50,15 @@ QString nameOf(const FileItem &item)
 
 QList<FileItem> Engine::appsTop(int count)
 {
-    const QStringList folders{Platform::current().systemPath(u"/Applications"_s), url(u"~/Applications"_s)};
-    return largestEntries(folders, count, [](const QString &name) { return !name.startsWith(u'.') && isBundleName(name); });
+    QList<FileItem> apps = portableAndFlatpakApps();
+    std::stable_sort(apps.begin(), apps.end(), [](const FileItem &a, const FileItem &b) { return a.size > b.size; });
+    return apps.mid(0, count);
 }
 
 QStringList Engine::appData(const QString &app)
 {
+    if (isAppImage(app))
+        return appImageData(app);
     const std::optional<BundleInfo> info = readBundleInfo(app);
     if (!info)
         return {};
@@ -76,7 +81,7 @@ QStringList Engine::appData(const QString &app)
 
 void Model::trash(const FileItem &item)
 {
-    if (isBundleName(item.url))
+    if (isBundleName(item.url) || Engine::isAppImage(item.url) || Engine::flatpakOf(item.url))
         trashApp(item);
     else
         trashDownload(item);
@@ -84,6 +89,8 @@ void Model::trash(const FileItem &item)
 
 void Model::trashApp(const FileItem &item)
 {
+    if (uninstallFlatpak(item))
+        return;
     const QString name = nameOf(item);
     const QString location = standardised(item.url);
     if (location == standardised(Platform::current().ownBundlePath())) {

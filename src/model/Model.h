@@ -235,6 +235,8 @@ private:
     void publishClean(const QList<Pane> &panes, const CleanOutcome &outcome);
     void simulateQuickClean();
     void uninstall(const FileItem &item, const QStringList &places);
+    // Uninstalls a Flatpak with the flatpak command after asking; false when the item is none.
+    bool uninstallFlatpak(const FileItem &item);
     void finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);

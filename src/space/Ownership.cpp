@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/Ownership.h"
 
-#include "engine/Bundle.h"
-#include "engine/Engine.h"
-#include "engine/platform/Platform.h"
-
-#include <QDir>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -30,87 +25,6 @@ const QSet<QString> &nameStopList()
         u"asc"_s,    u"shared"_s,    u"macos"_s,   u"mac"_s,    u"app"_s,   u"direct"_s,
         u"client"_s, u"vpnclient"_s, u"desktop"_s, u"helper"_s, u"global"_s};
     return words;
-}
-
-// Lengths count characters, not UTF-16 units, so a letter outside the basic plane counts once.
-qsizetype characters(QStringView text)
-{
-    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
-}
-
-// ---- Reading the installed applications
-
-// The direct entries of a folder by name alone, in a fixed order; nothing when unlistable.
-QStringList entries(const QString &dir, bool withHidden)
-{
-    // Every kind of entry is wanted, so the listing need not look at any entry's type.
-    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                                            QDir::NoSort);
-    if (!withHidden)
-        names.removeIf([](const QString &name) { return name.startsWith(u'.'); });
-    names.sort();
-    return names;
-}
-
-bool isBundleName(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 && QStringView(name).mid(dot + 1) == u"app";
-}
-
-// The bundles of one applications folder: those at the top, and those one folder down
-// (how "Utilities" and vendors' folders hold theirs), in the order they are met.
-QStringList bundlesIn(const QString &dir)
-{
-    QStringList bundles;
-    for (const QString &name : entries(dir, false)) {
-        const QString path = dir + u'/' + name;
-        if (isBundleName(name)) {
-            bundles << path;
-            continue;
-        }
-        for (const QString &inner : entries(path, true)) {
-            if (isBundleName(inner))
-                bundles << path + u'/' + inner;
-        }
-    }
-    return bundles;
-}
-
-// The Utilities folders are also met one level down in their parents, so their bundles
-// enter the index twice; it only answers "is there one", so that does no harm.
-QStringList applicationFolders()
-{
-    const Platform &platform = Platform::current();
-    return {platform.systemPath(u"/Applications"_s), platform.systemPath(u"/Applications/Utilities"_s),
-            platform.systemPath(u"/System/Applications"_s),
-            platform.systemPath(u"/System/Applications/Utilities"_s), url(u"~/Applications"_s)};
-}
-
-void addBundle(const QString &bundlePath, OwnerIndex &index)
-{
-    const QString fileName = bundlePath.section(u'/', -1);
-    index.names << norm(fileName.chopped(4));
-    const auto info = readBundleInfo(bundlePath);
-    if (!info)
-        return;
-    if (!info->identifier.isEmpty())
-        index.ids << info->identifier.toLower();
-    for (const QString &key : {u"CFBundleName"_s, u"CFBundleExecutable"_s, u"CFBundleDisplayName"_s}) {
-        const auto found = info->strings.constFind(key);
-        if (found != info->strings.cend())
-            index.names << norm(*found);
-    }
-}
-
-void addRunning(OwnerIndex &index)
-{
-    for (const RunningApp &app : Platform::current().runningApplications()) {
-        if (!app.bundleId.isEmpty())
-            index.ids << app.bundleId.toLower();
-        if (!app.name.isEmpty())
-            index.names << norm(app.name);
-    }
 }
 
 // ---- Judging one folder name
@@ -152,7 +66,7 @@ QStringList telling(const QString &name)
     QStringList pieces;
     for (const QString &raw : name.split(u'.', Qt::SkipEmptyParts)) {
         const QString piece = norm(raw);
-        if (characters(piece) >= 4 && !tokenStopList().contains(piece))
+        if (characterCount(piece) >= 4 && !tokenStopList().contains(piece))
             pieces << piece;
     }
     return pieces;
@@ -172,7 +86,7 @@ bool plainOwned(const QString &name, const QStringList &ids, const QStringList &
 {
     const QString d = norm(name);
     // Too short to tell whose it is; keep it.
-    if (characters(d) < 3)
+    if (characterCount(d) < 3)
         return true;
     if (anyOf(names, [&](const QString &m) { return prefixEitherWay(d, m); }))
         return true;
@@ -191,24 +105,26 @@ QString capitalised(const QString &text)
 
 QString norm(const QString &text)
 {
+    // The index normalises thousands of command and package names, nearly all plain ASCII,
+    // for which lowercasing and the letter-or-digit test are simple.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString kept;
+        kept.reserve(text.size());
+        for (const QChar c : text) {
+            const char ascii = char(c.unicode());
+            if (ascii >= 'A' && ascii <= 'Z')
+                kept.append(QChar(ascii - 'A' + 'a'));
+            else if ((ascii >= 'a' && ascii <= 'z') || (ascii >= '0' && ascii <= '9'))
+                kept.append(c);
+        }
+        return kept;
+    }
     QList<char32_t> kept;
     for (const char32_t c : text.toLower().toUcs4()) {
         if (QChar::isLetterOrNumber(c))
             kept << c;
     }
     return QString::fromUcs4(kept.constData(), kept.size());
-}
-
-OwnerIndex installedOwners()
-{
-    OwnerIndex index;
-    for (const QString &folder : applicationFolders()) {
-        for (const QString &bundle : bundlesIn(folder))
-            addBundle(bundle, index);
-    }
-    addRunning(index);
-    index.names.removeIf([](const QString &name) { return characters(name) <= 2; });
-    return index;
 }
 
 bool owned(const QString &folderName, const QStringList &ids, const QStringList &names)
@@ -264,6 +180,21 @@ const QHash<QString, DotOwner> &dotOwners()
         {u".zed"_s, {{u"zed"_s}, {u"zed"_s}}},
     };
     return owners;
+}
+
+QHash<QString, DotOwner> homeFolderOwners(const PlaceTable &table)
+{
+    QHash<QString, DotOwner> owners = dotOwners();
+    owners.insert(table.dotOwners);
+    return owners;
+}
+
+bool desktopFolder(const QString &folderName, const QStringList &patterns)
+{
+    const QString name = folderName.toLower();
+    return std::any_of(patterns.begin(), patterns.end(), [&](const QString &pattern) {
+        return pattern.endsWith(u'*') ? name.startsWith(QStringView(pattern).chopped(1)) : name == pattern;
+    });
 }
 
 } // namespace kavo::Engine

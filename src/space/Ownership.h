@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/platform/PlaceTable.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 namespace kavo::Engine {
 
@@ -14,6 +17,12 @@ struct OwnerIndex {
     QStringList ids;
     QStringList names;
 };
+
+// Lengths count characters, not UTF-16 units, so a letter outside the basic plane counts once.
+inline qsizetype characterCount(QStringView text)
+{
+    return text.size() - std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLowSurrogate(); });
+}
 
 // Lowercases (full Unicode) and keeps only letters and numbers of any script.
 QString norm(const QString &text);
@@ -33,10 +42,14 @@ const QSet<QString> &sharedFolders();
 
 // The hidden home folders that can be leftovers, with the applications (compared with the
 // index) and the commands (looked up with cliExists) that own them.
-struct DotOwner {
-    QStringList apps;
-    QStringList cli;
-};
+using DotOwner = DotFolderOwner;
 const QHash<QString, DotOwner> &dotOwners();
+
+// The hidden home folders of `dotOwners`, with those of this platform's own programs.
+QHash<QString, DotOwner> homeFolderOwners(const PlaceTable &table);
+
+// Whether a folder name is one the desktop keeps for itself (`PlaceTable::desktopFolders`):
+// compared lowercased, a pattern's trailing "*" matching any ending.
+bool desktopFolder(const QString &folderName, const QStringList &patterns);
 
 } // namespace kavo::Engine

@@ -4,6 +4,8 @@
 #include "core/NativePath.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Places.h"
+#include "engine/platform/Platform.h"
 #include "space/Ownership.h"
 
 #include <algorithm>
@@ -15,11 +17,23 @@ namespace kavo::Engine {
 namespace {
 
 constexpr qint64 recentSeconds = qint64(recentDays * 86'400);
-const char *const libraryAreas[] = {"Application Support", "Group Containers", "Containers", "Caches"};
 
 struct Entry {
     QString path;
-    QString area; // the Library folder it lies in; empty for the home folder
+    QString area; // the data area it lies in, written with "~"; empty for the home folder
+};
+
+// What the scan asks of the platform's table, read once per scan.
+struct Areas {
+    QStringList folders; // the data areas that exist as folders here, in the table's order
+    QHash<QString, DotOwner> dotOwners;
+    QStringList desktopFolders;
+
+    static Areas ofPlatform()
+    {
+        const PlaceTable table = Platform::current().placeTable();
+        return {placeFolders(table.dataAreas, table), homeFolderOwners(table), table.desktopFolders};
+    }
 };
 
 QList<FolderEntry> entriesIn(const QString &folder, bool withHidden)
@@ -30,42 +44,66 @@ QList<FolderEntry> entriesIn(const QString &folder, bool withHidden)
     return entries;
 }
 
-QList<Entry> homeEntries(const QString &home)
+// A folder as people write it: "~" for the home folder and what lies in it.
+QString tilde(const QString &folder, const QString &home)
+{
+    if (folder == home)
+        return u"~"_s;
+    return folder.startsWith(home + u'/') ? u'~' + folder.mid(home.size()) : folder;
+}
+
+// The home entries, without those that hold a data area: the areas are shown entry by
+// entry, so a user sees the folder of each program and not one block of all of them.
+QList<Entry> homeEntries(const QString &home, const QStringList &areas)
 {
     QList<Entry> entries;
     for (const FolderEntry &entry : entriesIn(home, true)) {
-        if (entry.name != u"Library"_s) // measured area by area below
-            entries.append({entry.path, {}});
+        const QString &path = entry.path;
+        const bool holdsArea = std::any_of(areas.begin(), areas.end(), [&](const QString &area) {
+            return area == path || area.startsWith(path + u'/');
+        });
+        if (!holdsArea)
+            entries.append({path, {}});
     }
     return entries;
 }
 
-QList<Entry> libraryEntries(const QString &home)
+QList<Entry> areaEntries(const QString &home, const QStringList &areas)
 {
     QList<Entry> entries;
-    for (const char *area : libraryAreas) {
-        const QString folder = home + u"/Library/"_s + QLatin1StringView(area);
+    for (const QString &folder : areas) {
         for (const FolderEntry &entry : entriesIn(folder, false))
-            entries.append({entry.path, QLatin1StringView(area)});
+            entries.append({entry.path, tilde(folder, home)});
     }
     return entries;
 }
 
-// Whether a candidate still belongs to an installed application or a command-line tool.
-bool stillInUse(const QString &name, const OwnerIndex &index)
+// Whether a candidate still belongs to an installed application, a command-line tool or
+// the desktop itself.
+bool stillInUse(const QString &name, const OwnerIndex &index, const Areas &areas)
 {
-    const auto dotOwner = dotOwners().constFind(name);
-    if (dotOwner != dotOwners().constEnd()) {
+    const auto dotOwner = areas.dotOwners.constFind(name);
+    if (dotOwner != areas.dotOwners.constEnd()) {
         for (const QString &app : dotOwner->apps) {
             if (index.names.contains(app) || index.ids.contains(app))
                 return true;
         }
         return cliExists(dotOwner->cli);
     }
-    return owned(name, index.ids, index.names) || cliExists({name.toLower()});
+    return desktopFolder(name, areas.desktopFolders) || owned(name, index.ids, index.names)
+        || cliExists({name.toLower()});
 }
 
-QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const QDateTime &now)
+void explain(SpaceItem &leftover, const QDateTime &changed, const QDateTime &now)
+{
+    const QString name = leftover.name.startsWith(u'.') ? leftover.name.mid(1) : leftover.name;
+    const QString days = QString::number(changed.secsTo(now) / 86'400);
+    leftover.reasonIndonesian =
+        u"Tidak ada program terpasang bernama %1; terakhir diubah %2 hari lalu"_s.arg(name, days);
+    leftover.reasonEnglish = u"No installed program is called %1; last changed %2 days ago"_s.arg(name, days);
+}
+
+QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const Areas &areas, const QDateTime &now)
 {
     const OwnerIndex index = installedOwners();
     const QDateTime cutOff = now.addSecs(-recentSeconds);
@@ -73,10 +111,12 @@ QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const QDateT
     for (const SpaceItem &candidate : candidates) {
         if (candidate.size < leftoverMin)
             continue;
-        if (stillInUse(fileName(candidate.url), index))
+        if (stillInUse(fileName(candidate.url), index, areas))
             continue;
-        if (lastTouched(candidate.url) < cutOff)
+        if (const QDateTime changed = lastTouched(candidate.url); changed < cutOff) {
             leftovers.append(candidate);
+            explain(leftovers.last(), changed, now);
+        }
     }
     return leftovers;
 }
@@ -91,7 +131,8 @@ void largestFirst(QList<SpaceItem> &items)
 SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
 {
     const QString home = url(u"~"_s);
-    const QList<Entry> entries = homeEntries(home) + libraryEntries(home);
+    const Areas areas = Areas::ofPlatform();
+    const QList<Entry> entries = homeEntries(home, areas.folders) + areaEntries(home, areas.folders);
     const double total = entries.size() < 2 ? 1.0 : double(entries.size());
 
     SpaceScanResult result;
@@ -106,16 +147,16 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
             if (bytes <= 0)
                 continue;
             result.map.append({entry.path, bytes, displayPath(name), u"~"_s});
-            if (dotOwners().contains(name))
+            if (areas.dotOwners.contains(name))
                 candidates.append(result.map.last());
         } else {
             if (bytes < libraryMin)
                 continue;
-            result.map.append({entry.path, bytes, friendly(displayPath(name)), u"~/Library/"_s + entry.area});
+            result.map.append({entry.path, bytes, friendly(displayPath(name)), entry.area});
             candidates.append(result.map.last());
         }
     }
-    result.leftovers = leftoversAmong(candidates, now);
+    result.leftovers = leftoversAmong(candidates, areas, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);
     return result;

@@ -13,7 +13,8 @@ namespace kavo::Engine {
 inline constexpr qint64 leftoverMin = 100'000'000;
 // A candidate changed within this many days is never a leftover.
 inline constexpr double recentDays = 14;
-// A Library entry smaller than this is left out of the space map.
+// An entry of a data area (a Library folder, ~/.config…) smaller than this is left out of
+// the space map.
 inline constexpr qint64 libraryMin = 20'000'000;
 
 struct SpaceScanResult {
@@ -25,8 +26,9 @@ struct SpaceScanResult {
 // name of the entry.
 using SpaceProgress = std::function<void(double fraction, const QString &name)>;
 
-// Measures every entry of the home folder and of four Library folders once, and finds the
-// leftovers of removed applications among them. Blocks; never fails.
+// Measures every entry of the home folder and of the platform's data areas once (a home
+// entry that holds an area is measured area by area instead), and finds the leftovers of
+// removed applications among them. Blocks; never fails.
 // `now` is when the leftover pass starts; only tests give another.
 SpaceScanResult spaceScan(const SpaceProgress &progress = {}, const QDateTime &now = QDateTime::currentDateTime());
 

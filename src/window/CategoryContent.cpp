@@ -236,8 +236,10 @@ void CategoryContent::buildLeftovers(QVBoxLayout *stack)
 QWidget *CategoryContent::leftoverRow(int index)
 {
     const SpaceItem item = m_model.leftovers().at(index);
-    const CheckRow::Content content{item.url, item.name, item.place + u'/' + lastComponent(item.url), item.size,
-                                    item.url};
+    QString detail = item.place + u'/' + lastComponent(item.url);
+    if (!item.reasonEnglish.isEmpty())
+        detail += u" · "_s + kavo::tr(item.reasonIndonesian, item.reasonEnglish);
+    const CheckRow::Content content{item.url, item.name, detail, item.size, item.url};
     auto *row = new CheckRow(content, !m_model.leftoverSkip().contains(item.id()));
     const QString id = item.id();
     connect(row, &CheckRow::toggled, &m_model, [this, id](bool on) {
@@ -376,8 +378,10 @@ QWidget *CategoryContent::appRow(int index)
             icon->setPixmap(picture.pixmap(30, 30));
     });
     layout->addWidget(icon);
-    layout->addWidget(label(QFileInfo(displayPath(app.url)).completeBaseName(), font(), row), 1);
+    layout->addWidget(label(app.title.isEmpty() ? QFileInfo(displayPath(app.url)).completeBaseName() : app.title, font(), row), 1);
     layout->addWidget(sizeLabel(app.size, row));
+    if (!app.removable)
+        return row;
     auto *uninstall = new PillButton(u"Uninstall"_s, row);
     uninstall->setEnabled(!m_model.busy());
     connect(uninstall, &QAbstractButton::clicked, &m_model, [this, app] { m_model.trashApp(app); });

@@ -2,9 +2,11 @@
 // Removal batches, the cleanup log, external programs and the questions about installed
 // and running applications.
 #include "core/NativePath.h"
+#include "engine/AppImage.h"
 #include "engine/Bundle.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/platform/DesktopEntry.h"
 #include "engine/platform/linux/LinuxPlatform.h"
 #include "support/TestHome.h"
 
@@ -362,25 +364,89 @@ private slots:
         QVERIFY(result.out.count(u'\n') > 1);
     }
 
-    void cliExistsLooksInThreeFoldersOnly_data()
+    void cliExistsLooksInTheCommandFolders_data()
     {
         QTest::addColumn<QString>("installedAt");
         QTest::addColumn<bool>("found");
         QTest::newRow("~/.local/bin") << u"home/.local/bin"_s << true;
         QTest::newRow("/usr/local/bin") << u"usr/local/bin"_s << true;
         QTest::newRow("/opt/homebrew/bin") << u"opt/homebrew/bin"_s << true;
-        QTest::newRow("/usr/bin is not looked at") << u"usr/bin"_s << false;
+        QTest::newRow("/usr/bin") << u"usr/bin"_s << true;
+        QTest::newRow("/snap/bin") << u"snap/bin"_s << true;
+        QTest::newRow("a Flatpak's exported command") << u"home/.local/share/flatpak/exports/bin"_s << true;
+        QTest::newRow("a folder of PATH") << u"opt/custom/bin"_s << true;
+        QTest::newRow("a folder nobody names") << u"opt/elsewhere/bin"_s << false;
         QTest::newRow("nowhere") << QString() << false;
     }
 
-    void cliExistsLooksInThreeFoldersOnly()
+    void cliExistsLooksInTheCommandFolders()
     {
         QFETCH(QString, installedAt);
         QFETCH(bool, found);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/opt/custom/bin:relative/bin");
         if (!installedAt.isEmpty())
             test::writeFile(m_home->platform().root() + u'/' + installedAt + u"/uv"_s, "#!/bin/sh\n");
-        QCOMPARE(Engine::cliExists({u"pipx"_s, u"uv"_s}), found);
+        const bool exists = Engine::cliExists({u"pipx"_s, u"uv"_s});
+        qputenv("PATH", path);
+        QCOMPARE(exists, found);
         QVERIFY(!Engine::cliExists({}));
+    }
+
+    void readsDesktopEntries_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expected"); // name | program | tryExec | wmClass | hidden, or "none"
+        const QByteArray head = "[Desktop Entry]\nType=Application\n";
+        QTest::newRow("plain") << head + "Name=Visual Studio Code\nExec=/usr/share/code/code --new-window %F\n"
+                                         "StartupWMClass=Code\n"
+                               << u"Visual Studio Code | /usr/share/code/code |  | Code | 0"_s;
+        QTest::newRow("quoted program with a space")
+            << head + "Name=Tool\nExec=\"/opt/My Tool/tool\" %U\nTryExec=tool\n"
+            << u"Tool | /opt/My Tool/tool | tool |  | 0"_s;
+        QTest::newRow("env prefix looked through") << head + "Name=Game\nExec=env WINEPREFIX=/x game --fast\n"
+                                                   << u"Game | game |  |  | 0"_s;
+        QTest::newRow("flatpak's command") << head + "Name=Boxes\nExec=/usr/bin/flatpak run --command=gnome-boxes "
+                                                     "org.gnome.Boxes\n"
+                                           << u"Boxes | gnome-boxes |  |  | 0"_s;
+        QTest::newRow("escapes undone") << head + "Name=A\\sB\nExec=ab\n" << u"A B | ab |  |  | 0"_s;
+        QTest::newRow("hidden") << head + "Name=Old\nExec=old\nHidden=true\n" << u"Old | old |  |  | 1"_s;
+        QTest::newRow("a link is no application") << QByteArray("[Desktop Entry]\nType=Link\nName=Site\n")
+                                                   << u"none"_s;
+        QTest::newRow("no main group") << QByteArray("[Other]\nType=Application\n") << u"none"_s;
+        QTest::newRow("larger than any entry") << head + "Name=" + QByteArray(300'000, 'x') + "\n" << u"none"_s;
+    }
+
+    void readsDesktopEntries()
+    {
+        QFETCH(QByteArray, body);
+        const QString path = m_home->path(u"entry.desktop"_s);
+        test::writeFile(path, body);
+        const std::optional<DesktopEntry> entry = readDesktopEntry(path);
+        const QString found = entry ? QStringList{entry->name, entry->program, entry->tryExec, entry->wmClass,
+                                                  QString::number(entry->hidden)}
+                                          .join(u" | "_s)
+                                    : u"none"_s;
+        QTEST(found, "expected");
+    }
+
+    void appImageTitleLeavesOutVersionAndMachine_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("version") << u"Obsidian-1.5.3.AppImage"_s << u"Obsidian"_s;
+        QTest::newRow("version and machine") << u"Standard_Notes-3.1-x86_64.AppImage"_s << u"Standard Notes"_s;
+        QTest::newRow("lowercase extension") << u"kdenlive-24.02.1-x86_64.appimage"_s << u"kdenlive"_s;
+        QTest::newRow("v before the version") << u"Joplin-v2.14.AppImage"_s << u"Joplin"_s;
+        QTest::newRow("machine only") << u"Tool-amd64.AppImage"_s << u"Tool"_s;
+        QTest::newRow("nothing to leave out") << u"Cura.AppImage"_s << u"Cura"_s;
+    }
+
+    void appImageTitleLeavesOutVersionAndMachine()
+    {
+        QFETCH(QString, file);
+        QVERIFY(Engine::isAppImageName(file));
+        QTEST(Engine::appImageTitle(file), "title");
     }
 
     void runningAppNamesIsASetOfNames()

@@ -73,6 +73,7 @@ struct FakeProcess {
     QString unit = {};      // the systemd unit the process runs in
     QString flatpakId = {}; // the sandboxed application, if any
     QStringList argv = {};  // just the executable when left empty
+    QString appImage = {};  // the AppImage it was started from, as its runtime tells
 };
 
 // A temporary root holding proc/ and three applications folders, filled with the catalogue.
@@ -107,6 +108,10 @@ public:
                                                       : u"user@1000.service/app.slice/"_s + process.unit;
         test::writeFile(dir + u"/cgroup"_s, "0::/user.slice/user-1000.slice/" + cgroup.toUtf8() + '\n');
         QVERIFY(QFile::link(expand(process.exe), dir + u"/exe"_s));
+        test::writeFile(dir + u"/environ"_s,
+                        process.appImage.isEmpty() ? QByteArray("HOME=/home/u") + '\0'
+                                                   : "HOME=/home/u" + QByteArray(1, '\0') + "APPIMAGE="
+                                                         + process.appImage.toUtf8() + '\0');
         if (!process.flatpakId.isEmpty())
             test::writeFile(dir + u"/root/.flatpak-info"_s,
                             "[Application]\nname=" + process.flatpakId.toUtf8()
@@ -230,6 +235,10 @@ private slots:
         QTest::newRow(".app bundle")
             << FakeProcess{u"foo"_s, u"/home/u/Applications/Foo.app/Contents/MacOS/foo"_s}
             << u"foo |  | /home/u/Applications/Foo.app"_s;
+        QTest::newRow("AppImage: the image file, not its temporary mount")
+            << FakeProcess{u"obsidian"_s, u"/tmp/.mount_Obsidi3xQ/obsidian"_s, {}, {}, {},
+                           u"/home/u/Applications/Obsidian-1.5.3.AppImage"_s}
+            << u"obsidian |  | /home/u/Applications/Obsidian-1.5.3.AppImage"_s;
         QTest::newRow("helper bundle inside an .app")
             << FakeProcess{u"renderer"_s,
                            u"/x/Outer.app/Contents/Frameworks/Inner Helper.app/Contents/MacOS/renderer"_s}

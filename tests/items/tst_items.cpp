@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <sys/stat.h>
 
@@ -230,6 +231,130 @@ private slots:
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Tool?"_s);
     }
 
+    // ---- AppImages and Flatpaks
+
+    void appImagesAndFlatpaksAreListedWithSizes_data()
+    {
+        QTest::addColumn<bool>("flatpakInstalled");
+        QTest::newRow("flatpak command installed") << true;
+        QTest::newRow("no flatpak command: listed, not removable") << false;
+    }
+
+    void appImagesAndFlatpaksAreListedWithSizes()
+    {
+        QFETCH(bool, flatpakInstalled);
+        const QString appImage = layOutAppImage();
+        const QString flatpak = layOutFlatpak(u"$XDG_DATA_HOME"_s);
+        if (flatpakInstalled)
+            installFlatpakCommand();
+        test::writeFile(home(u"Applications/notes.txt"_s), "not a program");
+        const QList<FileItem> apps = Engine::appsTop(12);
+        QCOMPARE(namesOf(apps), QStringList({u"org.gnome.Boxes"_s, u"Obsidian-1.5.3-x86_64.AppImage"_s}));
+        QCOMPARE(apps[0].title, u"Boxes"_s);
+        QCOMPARE(apps[0].size, Engine::size(flatpak) + Engine::size(home(u".var/app/org.gnome.Boxes"_s)));
+        QCOMPARE(apps[0].removable, flatpakInstalled);
+        QCOMPARE(apps[1].title, u"Obsidian"_s);
+        QCOMPARE(apps[1].size, Engine::size(appImage));
+        QVERIFY(apps[1].removable);
+    }
+
+    void appImageUninstallMovesItAndItsDataRestorably()
+    {
+        const QString appImage = layOutAppImage();
+        const QString data = home(u".config/obsidian"_s);
+        test::writeFile(data + u"/settings.json"_s, "{}");
+        Model &model = m_fixture->startSettled();
+        QCOMPARE(model.apps().size(), 1);
+        m_fixture->prompt->answer = 0;
+
+        model.trash(model.apps().first());
+        const PromptRequest &asked = m_fixture->prompt->asked.first();
+        QCOMPARE(asked.title, u"Uninstall Obsidian?"_s);
+        QCOMPARE(asked.buttons, QStringList({u"Uninstall everything"_s, u"App only"_s, u"Cancel"_s}));
+        QTRY_VERIFY(model.apps().isEmpty());
+        QCOMPARE(test::logMessages(), QStringList(u"uninstall: %1 plus 1 folder data"_s.arg(appImage)));
+        QVERIFY(!QFileInfo::exists(appImage) && !QFileInfo::exists(data));
+
+        // The desktop's own tool finds both in the Trash and puts them back.
+        for (const QString &path : {appImage, data}) {
+            QProcess restore;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"XDG_DATA_HOME"_s, home(u".local/share"_s));
+            restore.setProcessEnvironment(environment);
+            restore.start(u"trash-restore"_s, {path});
+            QVERIFY(restore.waitForStarted());
+            restore.write("0\n");
+            restore.closeWriteChannel();
+            QVERIFY(restore.waitForFinished(60'000));
+            QVERIFY2(QFileInfo::exists(path), restore.readAll().constData());
+        }
+    }
+
+    void flatpakUninstallRunsFlatpakAndTrashesItsHome_data()
+    {
+        QTest::addColumn<QString>("installation");
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("user") << u"$XDG_DATA_HOME"_s << u"--user"_s << 0;
+        QTest::newRow("system") << u"/var/lib"_s << u"--system"_s << 0;
+        QTest::newRow("flatpak fails") << u"$XDG_DATA_HOME"_s << u"--user"_s << 1;
+    }
+
+    void flatpakUninstallRunsFlatpakAndTrashesItsHome()
+    {
+        QFETCH(QString, installation);
+        QFETCH(QString, scope);
+        QFETCH(int, exitCode);
+        const QString folder = layOutFlatpak(installation);
+        const QString command = installFlatpakCommand();
+        const QString data = home(u".var/app/org.gnome.Boxes"_s);
+        FakePlatform &platform = m_fixture->home.platform();
+        platform.setProgramResult(command, {exitCode, u"Uninstalling…\nerror: Boxes is busy\n"_s});
+        Model &model = m_fixture->startSettled();
+        QCOMPARE(model.apps().size(), 1);
+        m_fixture->prompt->answer = 0;
+
+        model.trash(model.apps().first());
+        QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Boxes?"_s);
+        KAVO_WAIT_SETTLED(model);
+        QTRY_VERIFY(model.result().has_value());
+        QList<QStringList> flatpakRuns = platform.programRuns();
+        flatpakRuns.removeIf([&](const QStringList &run) { return run.first() != command; });
+        QCOMPARE(flatpakRuns,
+                 QList<QStringList>({{command, u"uninstall"_s, u"--noninteractive"_s, scope, u"org.gnome.Boxes"_s}}));
+        if (exitCode != 0) {
+            QCOMPARE(model.result(), std::optional<QString>(u"Failed: error: Boxes is busy"_s));
+            QCOMPARE(model.apps().size(), 1);
+            QVERIFY(QFileInfo::exists(data));
+            return;
+        }
+        QCOMPARE(model.result(), std::optional<QString>(u"Boxes uninstalled; its data is in the Trash."_s));
+        QVERIFY(model.apps().isEmpty());
+        QVERIFY(!QFileInfo::exists(data));
+        QCOMPARE(test::logMessages(), QStringList(u"uninstall: %1 plus 1 folder data"_s.arg(folder)));
+    }
+
+    void runningAppImageOrFlatpakIsRefused_data()
+    {
+        QTest::addColumn<bool>("appImage");
+        QTest::newRow("AppImage running from its file") << true;
+        QTest::newRow("Flatpak running in its sandbox") << false;
+    }
+
+    void runningAppImageOrFlatpakIsRefused()
+    {
+        QFETCH(bool, appImage);
+        const QString path = appImage ? layOutAppImage() : layOutFlatpak(u"$XDG_DATA_HOME"_s);
+        installFlatpakCommand();
+        m_fixture->home.platform().setRunningApplications(
+            {appImage ? RunningApp{u"Obsidian"_s, {}, path} : RunningApp{u"Boxes"_s, u"org.gnome.Boxes"_s, {}}});
+        Model &model = m_fixture->startSettled();
+        model.trash(model.apps().first());
+        QVERIFY(m_fixture->prompt->asked.isEmpty());
+        QCOMPARE(model.result(), std::optional<QString>(appImage ? u"Quit Obsidian first."_s : u"Quit Boxes first."_s));
+        QVERIFY(QFileInfo::exists(path));
+    }
+
     void unreadableTrashWithoutSecondWayIsUnknown()
     {
         const QString trash = m_fixture->home.platform().trashFilesDir();
@@ -289,6 +414,34 @@ private slots:
 
 private:
     QString home(const QString &relative) const { return m_fixture->home.path(relative); }
+
+    QString layOutAppImage()
+    {
+        const QString appImage = home(u"Applications/Obsidian-1.5.3-x86_64.AppImage"_s);
+        test::allocateFile(appImage, 409'600);
+        return appImage;
+    }
+
+    // A Flatpak of an installation ("$XDG_DATA_HOME" for the user's, "/var/lib" for the
+    // system's) with its exported desktop entry and its home under ~/.var/app.
+    QString layOutFlatpak(const QString &installation)
+    {
+        const QString root = installation.startsWith(u'$') ? home(u".local/share"_s) : system(installation);
+        const QString folder = root + u"/flatpak/app/org.gnome.Boxes"_s;
+        test::allocateFile(folder + u"/x86_64/stable/active/files/bin/boxes"_s, 819'200);
+        test::writeFile(root + u"/flatpak/exports/share/applications/org.gnome.Boxes.desktop"_s,
+                        "[Desktop Entry]\nType=Application\nName=Boxes\nExec=/usr/bin/flatpak run org.gnome.Boxes\n");
+        test::allocateFile(home(u".var/app/org.gnome.Boxes/data/disk.img"_s), 204'800);
+        return folder;
+    }
+
+    QString installFlatpakCommand()
+    {
+        const QString command = system(u"/usr/bin/flatpak"_s);
+        test::writeFile(command, "#!/bin/sh\nexit 1\n");
+        QFile::setPermissions(command, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return command;
+    }
     QString system(const QString &absolute) const { return m_fixture->home.platform().systemPath(absolute); }
 
     std::unique_ptr<test::EnglishNumbers> m_numbers;

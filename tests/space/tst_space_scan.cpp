@@ -38,7 +38,12 @@ private slots:
         m_home = std::make_unique<test::TestHome>();
         m_now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     }
-    void cleanup() { m_home.reset(); }
+    void cleanup()
+    {
+        m_home.reset();
+        if (m_path)
+            qputenv("PATH", *std::exchange(m_path, std::nullopt));
+    }
 
     void emptyHomeScansNothing()
     {
@@ -130,7 +135,7 @@ private slots:
         QTest::newRow("nothing installed") << QString() << true;
         QTest::newRow("running app named Code") << u"running:Code"_s << false;
         QTest::newRow("code command in /usr/local/bin") << u"cli:usr/local/bin/code"_s << false;
-        QTest::newRow("code command in /usr/bin is not looked at") << u"cli:usr/bin/code"_s << true;
+        QTest::newRow("code command in /usr/bin") << u"cli:usr/bin/code"_s << false;
     }
 
     void installedOrRunningOwnersKeepTheirData()
@@ -172,6 +177,59 @@ private slots:
                                                          path(u"Library/Caches/Gone Cache"_s)}));
     }
 
+    // Linux's traces of installed programs, laid out in the test's own system root, decide
+    // which folders of the data areas and which hidden home folders are leftovers.
+    void linuxOwnershipDecisions_data()
+    {
+        QTest::addColumn<QString>("candidate");
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("desktop entry owns .vscode") << u".vscode"_s << false;
+        QTest::newRow("desktop entry owns ~/.config/Code") << u".config/Code"_s << false;
+        QTest::newRow("Flatpak owns its ~/.var/app home") << u".var/app/org.gnome.Boxes"_s << false;
+        QTest::newRow("Flatpak not installed") << u".var/app/com.example.Gone"_s << true;
+        QTest::newRow("fonts belong to the desktop") << u".local/share/fonts"_s << false;
+        QTest::newRow("gtk-* belongs to the desktop") << u".config/gtk-3.0"_s << false;
+        QTest::newRow("no trace at all") << u".config/Slack"_s << true;
+        QTest::newRow("entry whose TryExec is missing") << u".config/GoneChat"_s << true;
+        QTest::newRow("package removed, config kept") << u".config/discord"_s << true;
+        QTest::newRow("installed package owns .mozilla") << u".mozilla"_s << false;
+        QTest::newRow("Linux dot folder, nothing installed") << u".steam"_s << true;
+        QTest::newRow("Snap owns its data") << u".local/share/TelegramDesktop"_s << false;
+        QTest::newRow("Snap machinery owns nothing") << u".config/core22"_s << true;
+        QTest::newRow("command in /usr/local/bin") << u".config/obs-studio"_s << false;
+        QTest::newRow("command on PATH") << u".config/blender"_s << false;
+        QTest::newRow("AppImage in ~/Applications") << u".config/obsidian"_s << false;
+        QTest::newRow("cache of a removed program") << u".cache/gone-tool"_s << true;
+    }
+
+    void linuxOwnershipDecisions()
+    {
+        QFETCH(QString, candidate);
+        layOutLinuxSystem();
+        const QString dir = folder(candidate, 150'000'000, 30);
+        const auto result = Engine::spaceScan({}, m_now);
+        QVERIFY2(pathsOf(result.map).contains(dir), qPrintable(pathsOf(result.map).join(u", "_s)));
+        QTEST(pathsOf(result.leftovers).contains(dir), "leftover");
+    }
+
+    void linuxDataAreasAreMappedEntryByEntry()
+    {
+        folder(u".config/Slack"_s, 150'000'000, 40);
+        folder(u".config/small"_s, 1'000'000, 40);
+        folder(u".local/bin/tools"_s, 30'000'000);
+        folder(u".cache/thumbnails"_s, 30'000'000);
+        folder(u"Music"_s, 30'000'000);
+        const auto result = Engine::spaceScan({}, m_now);
+        QCOMPARE(pathsOf(result.map), QStringList({path(u".config/Slack"_s), path(u"Music"_s),
+                                                   path(u".cache/thumbnails"_s)}));
+        QCOMPARE(result.map[0].place, u"~/.config"_s);
+        QCOMPARE(result.map[2].place, u"~/.cache"_s);
+        QCOMPARE(result.leftovers.size(), 1);
+        QCOMPARE(result.leftovers[0].reasonEnglish, u"No installed program is called Slack; last changed 40 days ago"_s);
+        QCOMPARE(result.leftovers[0].reasonIndonesian,
+                 u"Tidak ada program terpasang bernama Slack; terakhir diubah 40 hari lalu"_s);
+    }
+
     void lastTouchedLooksOneLevelDown()
     {
         const QString dir = folder(u"Old"_s, block, 30);
@@ -194,8 +252,38 @@ private:
         return dir;
     }
 
+    QString system(const QString &relative) const { return m_home->platform().root() + u'/' + relative; }
+
+    void desktopEntry(const QString &fileName, const QByteArray &keys)
+    {
+        test::writeFile(system(u"usr/share/applications/"_s + fileName), "[Desktop Entry]\nType=Application\n" + keys);
+    }
+
+    // Installed: Visual Studio Code (desktop entry), Firefox ESR (package), Boxes
+    // (Flatpak), Telegram (Snap), obs and blender (commands, one found through PATH), Obsidian
+    // (AppImage). Gone: a chat program whose entry's TryExec is missing, Discord (package
+    // removed with its configuration kept).
+    void layOutLinuxSystem()
+    {
+        desktopEntry(u"code.desktop"_s, "Name=Visual Studio Code\nExec=/usr/share/code/code --unity-launch %F\n"
+                                        "StartupWMClass=Code\n");
+        desktopEntry(u"gonechat.desktop"_s, "Name=Gone Chat\nExec=gonechat %U\nTryExec=gonechat\n");
+        test::writeFile(system(u"var/lib/dpkg/status"_s),
+                        "Package: firefox-esr\nStatus: install ok installed\nVersion: 115\n\n"
+                        "Package: discord\nStatus: deinstall ok config-files\n");
+        QDir().mkpath(path(u".local/share/flatpak/app/org.gnome.Boxes/current"_s));
+        for (const QString &snap : {u"telegram-desktop"_s, u"core22"_s, u"bin"_s, u"snapd"_s})
+            QDir().mkpath(system(u"snap/"_s + snap));
+        test::writeFile(system(u"usr/local/bin/obs"_s), "#!/bin/sh\n");
+        test::writeFile(system(u"opt/tools/bin/blender"_s), "#!/bin/sh\n");
+        m_path = qgetenv("PATH");
+        qputenv("PATH", "relative/bin:/opt/tools/bin");
+        test::writeFile(path(u"Applications/Obsidian-1.5.3-x86_64.AppImage"_s), "AI");
+    }
+
     std::unique_ptr<test::TestHome> m_home;
     QDateTime m_now;
+    std::optional<QByteArray> m_path; // PATH before a test changed it
 };
 
 QTEST_GUILESS_MAIN(SpaceScanTest)

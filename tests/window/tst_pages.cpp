@@ -61,6 +61,8 @@ class PagesTest : public QObject {
 private slots:
     void tickingADownloadTicksLargeFiles();
     void untickingEveryLeftoverDisablesMove();
+    void leftoverRowSaysWhy();
+    void appsWithoutAWayToRemoveThemHaveNoUninstall();
     void movingAnAppTileUninstallsIt_data();
     void movingAnAppTileUninstallsIt();
     void emptyStates_data();
@@ -127,6 +129,39 @@ void PagesTest::untickingEveryLeftoverDisablesMove()
     QCOMPARE(model.leftoverSkip().size(), 2);
     QCOMPARE(action(page)->text(), u"Move 0 MB to Trash"_s);
     QVERIFY(!action(page)->isEnabled());
+}
+
+void PagesTest::leftoverRowSaysWhy()
+{
+    test::ModelFixture fixture;
+    Model &model = fixture.startSettled();
+    SpaceItem slack{fixture.home.path(u".config/Slack"_s), 300'000'000, u"Slack"_s, u"~/.config"_s};
+    slack.reasonIndonesian = u"Tidak ada program terpasang bernama Slack; terakhir diubah 40 hari lalu"_s;
+    slack.reasonEnglish = u"No installed program is called Slack; last changed 40 days ago"_s;
+    model.setLeftovers({slack});
+
+    CategoryPage page(model, Pane::leftovers);
+    QCOMPARE(shown<CheckRow>(page).first()->content().subtitle,
+             u"~/.config/Slack · No installed program is called Slack; last changed 40 days ago"_s);
+}
+
+void PagesTest::appsWithoutAWayToRemoveThemHaveNoUninstall()
+{
+    test::ModelFixture fixture;
+    Model &model = fixture.startSettled();
+    FileItem appImage(fixture.home.path(u"Applications/Obsidian-1.5.3.AppImage"_s), 400'000'000, {});
+    appImage.title = u"Obsidian"_s;
+    FileItem flatpak(fixture.home.path(u".local/share/flatpak/app/org.gnome.Boxes"_s), 300'000'000, {});
+    flatpak.title = u"Boxes"_s;
+    flatpak.removable = false;
+    model.setApps({appImage, flatpak});
+
+    CategoryPage page(model, Pane::apps);
+    QStringList names;
+    for (const QLabel *label : shown<QLabel>(page))
+        names.append(label->text());
+    QVERIFY2(names.contains(u"Obsidian"_s) && names.contains(u"Boxes"_s), qPrintable(names.join(u", "_s)));
+    QCOMPARE(shown<PillButton>(page).size(), 1);
 }
 
 void PagesTest::movingAnAppTileUninstallsIt_data()
@@ -391,12 +426,18 @@ void PagesTest::renders()
     const QString retired = fixture.home.path(u".config/Retired"_s);
     for (const QString &folder : {oldEditor, models, retired})
         QDir().mkpath(folder);
-    model.setLeftovers({{oldEditor, 1'240'000'000, u"OldEditor"_s, u".local/share"_s},
+    model.setLeftovers({{oldEditor, 1'240'000'000, u"OldEditor"_s, u".local/share"_s,
+                         u"Tidak ada program terpasang bernama OldEditor; terakhir diubah 40 hari lalu"_s,
+                         u"No installed program is called OldEditor; last changed 40 days ago"_s},
                         {models, 860'000'000, u"ml-models"_s, u".cache"_s},
                         {retired, 190'000'000, u"Retired"_s, u".config"_s}});
     model.setLeftoverSkip({retired});
+    FileItem boxes(fixture.home.path(u".local/share/flatpak/app/org.gnome.Boxes"_s), 420'000'000,
+                   QDateTime::currentDateTime());
+    boxes.title = u"Boxes"_s;
+    boxes.removable = false; // no flatpak command: listed without Uninstall
     model.setApps({FileItem(u"/Applications/Xcode.app"_s, 11'800'000'000, QDateTime::currentDateTime()),
-                   FileItem(u"/Applications/Keynote.app"_s, 640'000'000, QDateTime::currentDateTime())});
+                   FileItem(u"/Applications/Keynote.app"_s, 640'000'000, QDateTime::currentDateTime()), boxes});
     model.setAdvEntry(u"trash"_s, 2'310'000'000);
     model.setLargeChosen({model.downloads().first().url});
     if (pane == Pane::cache)

@@ -44,6 +44,18 @@ struct PlatformCache {
     QStringList skipped = {};
 };
 
+// A hidden home folder that belongs to an application or a command-line tool.
+struct DotFolderOwner {
+    QStringList apps; // compared with the installed-program index
+    QStringList cli;  // command names
+};
+
+// One installation of Flatpak: its applications lie in place/app/ID.
+struct FlatpakInstallation {
+    QString place;
+    QString scope; // the option that names it to the flatpak command: "--user" or "--system"
+};
+
 struct PlaceTable {
     // The folders the "$NAME" roots stand for, without a trailing "/".
     QHash<QString, QString> roots;
@@ -55,10 +67,28 @@ struct PlaceTable {
     // one missing here does not exist on this platform.
     QHash<QString, QString> stores;
     // Where programs keep their data, settings and caches: the areas where the leftovers
-    // of removed applications are looked for.
+    // of removed applications are looked for and that the space map shows entry by entry.
     QStringList dataAreas;
-    // The folders installed applications are found in.
+    // The folders installed applications are found in: ".app" bundles and ".desktop"
+    // entries, at the top and one folder down.
     QStringList applicationFolders;
+    // Self-contained programs a user removes by moving them to the Trash (".app" bundles,
+    // AppImages): listed on the Applications page and read into the installed-program index.
+    QStringList portableAppFolders;
+    // User installation first.
+    QList<FlatpakInstallation> flatpaks;
+    // Folders whose subfolders are installed Snaps.
+    QStringList snapFolders;
+    // The package database of dpkg, and the rpm program asked when there is none.
+    QString dpkgStatus;
+    QString rpmProgram;
+    // Where command-line tools are installed; the platform adds its search path.
+    QStringList commandFolders;
+    // Folder names (lowercased; a trailing "*" matches any ending) that belong to the desktop
+    // itself and are never leftovers.
+    QStringList desktopFolders;
+    // Hidden home folders of this platform's own programs, beside those every platform has.
+    QHash<QString, DotFolderOwner> dotOwners;
 };
 
 // The tables. `roots` fills PlaceTable::roots; the places themselves never change.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,21 @@ QString FakePlatform::trashFilesDir() const
 QStringList FakePlatform::volumeTops() const
 {
     return m_volumeTops;
+}
+
+PlaceTable FakePlatform::placeTable() const
+{
+    // The fake stands in for both systems: macOS's applications and Library areas come
+    // first, so tests of either layout find their folders inside the root.
+    PlaceTable table = LinuxPlatform::placeTable();
+    const PlaceTable mac = macPlaceTable({});
+    table.dataAreas = mac.dataAreas + table.dataAreas;
+    table.applicationFolders = mac.applicationFolders + table.applicationFolders;
+    table.portableAppFolders = mac.portableAppFolders + table.portableAppFolders;
+    table.commandFolders = mac.commandFolders + table.commandFolders;
+    for (QStringList *list : {&table.portableAppFolders, &table.commandFolders})
+        list->removeDuplicates();
+    return table;
 }
 
 QString FakePlatform::tempDir() const
@@ -177,6 +193,10 @@ void FakePlatform::setProgramResult(const QString &program, ProcessResult result
 
 ProcessResult FakePlatform::runProcess(const QString &program, const QStringList &arguments)
 {
+    {
+        const QMutexLocker lock(&m_runsMutex);
+        m_runs.append(QStringList{program} + arguments);
+    }
     if (m_programResults.contains(program))
         return m_programResults.value(program);
     return LinuxPlatform::runProcess(program, arguments);

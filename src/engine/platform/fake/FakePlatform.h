@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QMutex>
 #include <atomic>
 #include <functional>
 
@@ -29,6 +30,7 @@ public:
     QString trashFilesDir() const override;
     QString tempDir() const override;
     QString systemPath(const QString &absolutePath) const override;
+    PlaceTable placeTable() const override;
 
     // The places of Linux rooted in the fake home, unless a test picks another platform's
     // table (macPlaceTable); every root either table names lies inside the fake home.
@@ -68,6 +70,12 @@ public:
     // Makes `program` answer with `result` instead of running; other programs run for real.
     void setProgramResult(const QString &program, ProcessResult result);
     ProcessResult runProcess(const QString &program, const QStringList &arguments) override;
+    // Every program run so far, scripted or real: the program, then its arguments.
+    QList<QStringList> programRuns() const
+    {
+        const QMutexLocker lock(&m_runsMutex);
+        return m_runs;
+    }
 
     // Records what would have been opened, opens nothing.
     bool open(const QUrl &url) override;
@@ -102,6 +110,8 @@ private:
     QHash<QString, QString> m_trashFailures;
     QHash<QString, QString> m_deleteFailures;
     QHash<QString, ProcessResult> m_programResults;
+    mutable QMutex m_runsMutex;
+    QList<QStringList> m_runs;
     QList<QUrl> m_openedUrls;
     int m_accessSettingsOpened = 0;
     ColorScheme m_scheme = ColorScheme::light;

@@ -73,6 +73,18 @@ QStringList mountPoints()
     return points;
 }
 
+// The absolute folders of a colon-separated list in the environment; relative ones are
+// ignored, as the XDG rules say, and for PATH they would depend on the working folder.
+QStringList absoluteDirsOf(const char *variable)
+{
+    QStringList dirs;
+    for (const QString &dir : qEnvironmentVariable(variable).split(u':', Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(dir))
+            dirs.append(QDir::cleanPath(dir));
+    }
+    return dirs;
+}
+
 } // namespace
 
 QString LinuxPlatform::xdgDir(const char *variable, const QString &homeRelativeFallback) const
@@ -114,9 +126,18 @@ QString LinuxPlatform::dataHome() const
 
 PlaceTable LinuxPlatform::placeTable() const
 {
-    return linuxPlaceTable({{u"XDG_CACHE_HOME"_s, userCacheDir().chopped(1)},
-                            {u"XDG_CONFIG_HOME"_s, configHome()},
-                            {u"XDG_DATA_HOME"_s, dataHome()}});
+    PlaceTable table = linuxPlaceTable({{u"XDG_CACHE_HOME"_s, userCacheDir().chopped(1)},
+                                        {u"XDG_CONFIG_HOME"_s, configHome()},
+                                        {u"XDG_DATA_HOME"_s, dataHome()},
+                                        {u"XDG_DOWNLOAD_DIR"_s, downloadsDir()}});
+    // The session's own lists come on top of the fixed folders; as system places they stay
+    // inside the test root of a fake.
+    for (const QString &dir : absoluteDirsOf("XDG_DATA_DIRS"))
+        table.applicationFolders.append(dir + u"/applications"_s);
+    table.applicationFolders.removeDuplicates();
+    table.commandFolders += absoluteDirsOf("PATH");
+    table.commandFolders.removeDuplicates();
+    return table;
 }
 
 QString LinuxPlatform::homeTrashDir() const

@@ -172,6 +172,7 @@ struct ProcessInfo {
     QString exe;
     QString unit;      // the systemd unit the process runs in, still escaped
     QString flatpakId; // the sandboxed application, if any
+    QString appImage;  // the AppImage file the process was started from, if any
 };
 
 // systemd escapes every byte of a unit name but a few as "\xHH", "-" and "%" among them, so
@@ -312,6 +313,17 @@ QString unitOf(const QByteArray &cgroup)
     return {};
 }
 
+// An AppImage runs from a temporary mount; its runtime names the image file in APPIMAGE.
+QString appImageOf(const QByteArray &environment)
+{
+    constexpr QByteArrayView key = "APPIMAGE=";
+    for (const QByteArray &variable : environment.split('\0')) {
+        if (variable.startsWith(key) && variable.size() > key.size())
+            return QFile::decodeName(variable.mid(key.size()));
+    }
+    return {};
+}
+
 std::optional<ProcessInfo> readProcess(const QString &dir, uid_t user)
 {
     struct stat info;
@@ -329,6 +341,7 @@ std::optional<ProcessInfo> readProcess(const QString &dir, uid_t user)
     process.unit = unitOf(readFile(dir + u"/cgroup"_s).value_or(QByteArray()));
     const auto flatpakInfo = readGroup(readFile(dir + u"/root/.flatpak-info"_s), "Application", {"name"});
     process.flatpakId = flatpakInfo.value("name");
+    process.appImage = appImageOf(readFile(dir + u"/environ"_s).value_or(QByteArray()));
     return process;
 }
 
@@ -345,7 +358,7 @@ QString bundlePathOf(const QString &exe)
 
 RunningApp identify(const ProcessInfo &process, const EntryTable &table)
 {
-    RunningApp app{process.comm, {}, bundlePathOf(process.exe)};
+    RunningApp app{process.comm, {}, process.appImage.isEmpty() ? bundlePathOf(process.exe) : process.appImage};
     const DesktopEntry *entry = nullptr;
     if (!process.flatpakId.isEmpty()) {
         // The sandbox names its application outright, whatever the program inside is called.

@@ -107,6 +107,42 @@ QList<PlatformCache> linuxCaches()
     };
 }
 
+// What the desktop itself keeps in the data areas: shared by every program, rebuilt or
+// needed by the session, never a removed program's leftover.
+QStringList desktopFolders()
+{
+    return {u"fonts"_s, u"icons"_s, u"themes"_s, u"applications"_s, u"mime"_s, u"trash"_s, u"keyrings"_s,
+            u"recently-used.xbel"_s, u"gnome-shell"_s, u"gnome-session"_s, u"gnome-settings-daemon"_s,
+            u"gvfs-metadata"_s, u"tracker3"_s, u"evolution"_s, u"nautilus"_s, u"dconf"_s, u"pulse"_s,
+            u"pipewire"_s, u"wireplumber"_s, u"systemd"_s, u"autostart"_s, u"flatpak"_s, u"containers"_s,
+            u"plasma*"_s, u"kwalletd"_s, u"akonadi"_s, u"baloo"_s, u"user-places.xbel"_s, u"mesa_shader_cache*"_s,
+            u"fontconfig"_s, u"gtk-*"_s, u"ibus"_s, u"fcitx*"_s, u"xdg-desktop-portal*"_s, u"menus"_s,
+            u"desktop-directories"_s, u"sounds"_s, u"goa-1.0"_s, u"kavo"_s};
+}
+
+// Programs that keep everything in one hidden folder of the home folder.
+QHash<QString, DotFolderOwner> dotFolderOwners()
+{
+    return {
+        {u".mozilla"_s, {{u"firefox"_s, u"firefoxesr"_s, u"org.mozilla.firefox"_s}, {u"firefox"_s, u"firefox-esr"_s}}},
+        {u".thunderbird"_s,
+         {{u"thunderbird"_s, u"org.mozilla.thunderbird"_s}, {u"thunderbird"_s}}},
+        {u".steam"_s, {{u"steam"_s, u"com.valvesoftware.steam"_s}, {u"steam"_s}}},
+        {u".wine"_s, {{u"wine"_s, u"winehq"_s}, {u"wine"_s}}},
+        {u".android"_s, {{u"androidstudio"_s, u"com.google.androidstudio"_s}, {u"android-studio"_s, u"adb"_s}}},
+        {u".gradle"_s, {{u"gradle"_s, u"androidstudio"_s, u"intellijidea"_s}, {u"gradle"_s}}},
+        {u".m2"_s, {{u"maven"_s}, {u"mvn"_s}}},
+        {u".rustup"_s, {{u"rustup"_s, u"cargo"_s}, {u"rustup"_s, u"cargo"_s}}},
+        {u".cargo"_s, {{u"rustup"_s, u"cargo"_s}, {u"cargo"_s, u"rustup"_s}}},
+        {u".conda"_s, {{u"conda"_s, u"anaconda"_s, u"miniconda"_s}, {u"conda"_s}}},
+        {u".docker"_s, {{u"docker"_s, u"dockerio"_s, u"dockerce"_s, u"dockerdesktop"_s}, {u"docker"_s}}},
+        {u".minecraft"_s, {{u"minecraft"_s, u"minecraftlauncher"_s, u"com.mojang.minecraft"_s}, {u"minecraft-launcher"_s}}},
+        {u".dotnet"_s, {{u"dotnet"_s}, {u"dotnet"_s}}},
+        {u".zoom"_s, {{u"zoom"_s, u"us.zoom.zoom"_s}, {u"zoom"_s}}},
+        {u".arduino15"_s, {{u"arduino"_s, u"arduinoide"_s, u"cc.arduino.ide2"_s}, {u"arduino"_s, u"arduino-ide"_s}}},
+    };
+}
+
 } // namespace
 
 PlaceTable linuxPlaceTable(QHash<QString, QString> roots)
@@ -117,13 +153,30 @@ PlaceTable linuxPlaceTable(QHash<QString, QString> roots)
     table.caches = linuxCaches();
     // WhatsApp and Claude Desktop have no Linux application, so only Playwright remains.
     table.stores = {{u"playwright"_s, u"$XDG_CACHE_HOME/ms-playwright"_s}};
-    table.dataAreas = {u"$XDG_CONFIG_HOME"_s, u"$XDG_DATA_HOME"_s, u"$XDG_CACHE_HOME"_s, u"~/.var/app"_s};
+    // In the order a user meets them: settings, data, Flatpak homes, then caches.
+    table.dataAreas = {u"$XDG_CONFIG_HOME"_s, u"$XDG_DATA_HOME"_s, u"~/.var/app"_s, u"$XDG_CACHE_HOME"_s};
+    // The folders the desktop reads its desktop entries from; the platform adds those of
+    // $XDG_DATA_DIRS, which a session may leave without the Flatpak and Snap folders.
     table.applicationFolders = {u"$XDG_DATA_HOME/applications"_s,
-                                u"$XDG_DATA_HOME/flatpak/exports/share/applications"_s,
-                                u"/var/lib/flatpak/exports/share/applications"_s,
                                 u"/usr/local/share/applications"_s,
                                 u"/usr/share/applications"_s,
-                                u"~/Applications"_s};
+                                u"/var/lib/flatpak/exports/share/applications"_s,
+                                u"$XDG_DATA_HOME/flatpak/exports/share/applications"_s,
+                                u"/var/lib/snapd/desktop/applications"_s};
+    // Where AppImages are kept by hand, by AppImageLauncher and by the browser.
+    table.portableAppFolders = {u"~/Applications"_s, u"~/.local/bin"_s, u"~/AppImages"_s, u"$XDG_DOWNLOAD_DIR"_s};
+    table.flatpaks = {{u"$XDG_DATA_HOME/flatpak"_s, u"--user"_s}, {u"/var/lib/flatpak"_s, u"--system"_s}};
+    table.snapFolders = {u"/snap"_s};
+    table.dpkgStatus = u"/var/lib/dpkg/status"_s;
+    table.rpmProgram = u"/usr/bin/rpm"_s;
+    table.commandFolders = {u"/usr/bin"_s,
+                            u"/usr/local/bin"_s,
+                            u"~/.local/bin"_s,
+                            u"/snap/bin"_s,
+                            u"$XDG_DATA_HOME/flatpak/exports/bin"_s,
+                            u"/var/lib/flatpak/exports/bin"_s};
+    table.desktopFolders = desktopFolders();
+    table.dotOwners = dotFolderOwners();
     return table;
 }
 

@@ -41,6 +41,8 @@ PlaceTable macPlaceTable(QHash<QString, QString> roots)
                        u"~/Library/Containers"_s, u"~/Library/Caches"_s};
     table.applicationFolders = {u"/Applications"_s, u"/Applications/Utilities"_s, u"/System/Applications"_s,
                                 u"/System/Applications/Utilities"_s, u"~/Applications"_s};
+    table.portableAppFolders = {u"/Applications"_s, u"~/Applications"_s};
+    table.commandFolders = {u"/opt/homebrew/bin"_s, u"/usr/local/bin"_s, u"~/.local/bin"_s};
     return table;
 }
 

@@ -61,6 +61,7 @@ struct Model::CleanOutcome {
     QMap<QString, QString> skipped;
     qint64 cacheFreed = 0;
     QSet<QString> movedLeftovers;
+    QSet<QString> leftAloneLeftovers; // in use again since the scan
     qint64 leftoverBytes = 0;
     QSet<QString> movedDownloads;
     qint64 downloadBytes = 0;
@@ -123,7 +124,7 @@ void Model::finishQuickClean(const QMap<QString, QString> &statuses, qint64 free
     setStatuses(statuses);
     setResult(quickResultText(freed, skipped, failed));
     setBusy(false);
-    refresh();
+    refreshAfterRemoval();
 }
 
 void Model::cleanSelected()
@@ -171,10 +172,13 @@ void Model::runClean(const QList<Pane> &panes)
             else
                 outcome.cacheFreed += Engine::clean(target).freed;
         }
-        for (const SpaceItem &item : Engine::moveToTrash(leftovers).done) {
+        const LeftoverRemoval removal = trashCheckedLeftovers(leftovers);
+        for (const SpaceItem &item : removal.trashed.done) {
             outcome.movedLeftovers.insert(item.id());
             outcome.leftoverBytes += item.size;
         }
+        for (const SpaceItem &item : removal.leftAlone)
+            outcome.leftAloneLeftovers.insert(item.id());
         for (const FileItem &item : downloads) {
             if (!Platform::current().moveToTrash(item.url).ok)
                 continue;
@@ -200,7 +204,7 @@ void Model::publishClean(const QList<Pane> &panes, const CleanOutcome &outcome)
         setAdvEntry(u"trash"_s, std::max<qint64>(m_adv.value(u"trash"_s, 0), 0) + moved);
 
     setStatuses(outcome.skipped);
-    setLeftovers(without(m_leftovers, outcome.movedLeftovers));
+    setLeftovers(without(m_leftovers, outcome.movedLeftovers + outcome.leftAloneLeftovers));
     setSpace(without(m_space, outcome.movedLeftovers));
     QList<FileItem> downloads;
     for (const FileItem &item : m_downloads) {

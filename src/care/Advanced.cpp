@@ -147,7 +147,7 @@ void Model::runAdvanced(const QString &id, std::function<QString()> work)
         onInterfaceThread([this, message] {
             setResult(message);
             setBusy(false);
-            refresh();
+            refreshAfterRemoval();
         });
     });
 }

@@ -140,7 +140,7 @@ void Model::uninstall(const FileItem &item, const QStringList &places)
                 setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
                 return;
             }
-            Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url).arg(moved - 1));
+            Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(moved - 1)));
             QList<FileItem> apps = m_apps;
             apps.removeIf([&item](const FileItem &app) { return app.id == item.id; });
             setApps(apps);

@@ -226,6 +226,12 @@ private:
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);
     void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers);
+    struct LeftoverRemoval {
+        Engine::RemovalResult trashed;
+        QList<SpaceItem> leftAlone; // in use again since the scan
+    };
+    // On a worker: looks at each leftover again, then moves those that still are to the Trash.
+    static LeftoverRemoval trashCheckedLeftovers(const QList<SpaceItem> &items);
     void finishLeftovers(const Engine::RemovalResult &result, bool permanent);
     void offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 moved);
     void dropRemoved(const QList<SpaceItem> &removed);
@@ -233,6 +239,8 @@ private:
     void publishQuickFigures(const QMap<QString, qint64> &sizes, qint64 free, qint64 total);
     void runRefresh();
     void finishRefresh();
+    // Refreshes now, or once the running refresh is over.
+    void refreshAfterRemoval();
 
     // Runs `work` on a worker of the Model's pool.
     void inBackground(std::function<void()> work);
@@ -251,6 +259,7 @@ private:
     std::unique_ptr<Prompt> m_prompt;
     QThreadPool m_workers;
     QTimer *m_refreshTimer = nullptr;
+    bool m_refreshQueued = false;
 
     qint64 m_free = 0;
     qint64 m_total = 0;

@@ -8,6 +8,8 @@
 #include "engine/Engine.h"
 #include "items/Items.h"
 
+#include <utility>
+
 namespace kavo {
 
 namespace {
@@ -91,9 +93,24 @@ void Model::runRefresh()
     });
 }
 
+void Model::refreshAfterRemoval()
+{
+    // A refresh that is running may have measured before the removal: one more follows it,
+    // or the old figures would stand until the next half-hourly refresh.
+    if (m_scanning || m_scanningAdv) {
+        m_refreshQueued = true;
+        return;
+    }
+    refresh();
+}
+
 void Model::finishRefresh()
 {
     setScanningAdv(false);
+    if (std::exchange(m_refreshQueued, false)) {
+        refresh(); // its own end starts the space scan
+        return;
+    }
     scanSpace(false);
     if (m_phase == Phase::scanning && !m_scanningSpace)
         setPhase(Phase::results);

@@ -146,12 +146,30 @@ void Model::trashLeftovers()
         kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), [this, chosen] { removeLeftovers(chosen); });
 }
 
+Model::LeftoverRemoval Model::trashCheckedLeftovers(const QList<SpaceItem> &items)
+{
+    const Engine::LeftoverRecheck check = Engine::recheckLeftovers(items);
+    return {Engine::moveToTrash(check.still), check.changed};
+}
+
 void Model::removeLeftovers(const QList<SpaceItem> &items)
 {
     setBusy(true);
     inBackground([this, items] {
-        const Engine::RemovalResult result = Engine::moveToTrash(items);
-        onInterfaceThread([this, result] { finishLeftovers(result, false); });
+        const LeftoverRemoval removal = trashCheckedLeftovers(items);
+        onInterfaceThread([this, removal] {
+            // Still there and still taking space: it leaves the leftovers, not the map.
+            QList<SpaceItem> leftovers = m_leftovers;
+            leftovers.removeIf([&](const SpaceItem &item) { return removal.leftAlone.contains(item); });
+            setLeftovers(leftovers);
+            finishLeftovers(removal.trashed, false);
+            if (const qsizetype kept = removal.leftAlone.size(); kept > 0) {
+                const QString n = QString::number(kept);
+                const QString note = kavo::tr(u"%1 folder dibiarkan karena dipakai lagi."_s.arg(n),
+                                              u"%1 folders left alone because they are in use again."_s.arg(n));
+                setResult(m_result ? *m_result + u' ' + note : note);
+            }
+        });
     });
 }
 

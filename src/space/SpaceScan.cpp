@@ -62,17 +62,18 @@ bool stillInUse(const QString &name, const OwnerIndex &index)
     return owned(name, index.ids, index.names) || cliExists({name.toLower()});
 }
 
+bool unownedAndUntouched(const SpaceItem &candidate, const OwnerIndex &index, const QDateTime &cutOff)
+{
+    return !stillInUse(QFileInfo(candidate.url).fileName(), index) && lastTouched(candidate.url) < cutOff;
+}
+
 QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const QDateTime &now)
 {
     const OwnerIndex index = installedOwners();
     const QDateTime cutOff = now.addSecs(-recentSeconds);
     QList<SpaceItem> leftovers;
     for (const SpaceItem &candidate : candidates) {
-        if (candidate.size < leftoverMin)
-            continue;
-        if (stillInUse(QFileInfo(candidate.url).fileName(), index))
-            continue;
-        if (lastTouched(candidate.url) < cutOff)
+        if (candidate.size >= leftoverMin && unownedAndUntouched(candidate, index, cutOff))
             leftovers.append(candidate);
     }
     return leftovers;
@@ -115,6 +116,18 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
     result.leftovers = leftoversAmong(candidates, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);
+    return result;
+}
+
+LeftoverRecheck recheckLeftovers(const QList<SpaceItem> &items, const QDateTime &now)
+{
+    LeftoverRecheck result;
+    if (items.isEmpty())
+        return result;
+    const OwnerIndex index = installedOwners();
+    const QDateTime cutOff = now.addSecs(-recentSeconds);
+    for (const SpaceItem &item : items)
+        (unownedAndUntouched(item, index, cutOff) ? result.still : result.changed).append(item);
     return result;
 }
 

@@ -7,11 +7,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <atomic>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Holds the next refresh in its first stage, after it has measured the caches, until the
+// test lets it go.
+class HeldRefreshPlatform : public FakePlatform {
+public:
+    using FakePlatform::FakePlatform;
+
+    qint64 swapUsedBytes() const override
+    {
+        if (holdNext.exchange(false)) {
+            held.release();
+            resume.acquire();
+        }
+        return FakePlatform::swapUsedBytes();
+    }
+
+    mutable std::atomic<bool> holdNext{false};
+    mutable QSemaphore held;
+    mutable QSemaphore resume;
+};
 
 } // namespace
 
@@ -86,6 +108,25 @@ private slots:
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.statuses().value(u"npm"_s), u"Partly failed: Permission denied"_s);
         QCOMPARE(model.result(), std::optional<QString>(u"Nothing was freed. 1 cache could not be deleted."_s));
+    }
+
+    void quickCleanDuringARefreshIsMeasuredAfterIt()
+    {
+        auto owned = std::make_unique<HeldRefreshPlatform>(m_fixture->home.platform().root());
+        HeldRefreshPlatform &platform = *owned;
+        Platform::install(std::move(owned));
+        test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
+        Model &model = m_fixture->startSettled();
+
+        platform.holdNext = true;
+        model.refresh(); // measures the cache that is still there, then waits
+        QVERIFY(platform.held.tryAcquire(1, 20000));
+        model.cleanQuick();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 20000);
+        QVERIFY(!QFileInfo::exists(home(u".npm/_cacache"_s)));
+        platform.resume.release();
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.sizes().value(u"npm"_s), 0);
     }
 
     void homeCleanWithNothingTickedAsksNothing()

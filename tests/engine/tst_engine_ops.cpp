@@ -152,7 +152,7 @@ private slots:
         QList<int> writers{0, 1, 2, 3};
         QtConcurrent::blockingMap(writers, [](int writer) {
             for (int i = 0; i < 200; ++i)
-                Engine::log(u"writer %1 line %2"_s.arg(writer).arg(i));
+                Engine::log(u"writer %1 line %2"_s.arg(QString::number(writer), QString::number(i)));
         });
         const QStringList messages = test::logMessages(test::SpaceScanLines::keep);
         QCOMPARE(messages.size(), 800);
@@ -198,6 +198,7 @@ private slots:
     {
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
+        m_home->platform().runForReal(program);
         const Engine::ShellResult result = Engine::shell(program, arguments);
         QTEST(result.code, "code");
         QTEST(result.out, "out");
@@ -214,14 +215,26 @@ private slots:
     void shellReportsWhatCannotStart()
     {
         QFETCH(QString, program);
+        m_home->platform().runForReal(program);
         const Engine::ShellResult result = Engine::shell(program, {});
         QCOMPARE(result.code, -1);
         QVERIFY(!result.out.isEmpty());
     }
 
+    void testsNeverRunAProgramTheyDidNotScript()
+    {
+        const QString marker = m_home->path(u"ran"_s);
+        const Engine::ShellResult result = Engine::shell(u"/usr/bin/touch"_s, {marker});
+        QCOMPARE(result.code, -1);
+        QVERIFY(!QFileInfo::exists(marker));
+        QCOMPARE(m_home->platform().programRuns().size(), 1);
+        QCOMPARE(m_home->platform().programRuns().first().arguments, QStringList{marker});
+    }
+
     void shellDrainsATalkativeChild()
     {
         // Four megabytes: far beyond what a pipe holds, so waiting before reading would hang.
+        m_home->platform().runForReal(u"/usr/bin/head"_s);
         const auto result = Engine::shell(u"/usr/bin/head"_s, {u"-c"_s, u"4000000"_s, u"/dev/zero"_s});
         QCOMPARE(result.code, 0);
         QCOMPARE(result.out.size(), 4'000'000);
@@ -229,7 +242,8 @@ private slots:
 
     void psListsProcesses()
     {
-        const auto result = Engine::shell(u"/bin/ps"_s, {u"-axo"_s, u"command"_s});
+        m_home->platform().runForReal(u"/bin/ps"_s);
+        const auto result = Engine::shell(u"/bin/ps"_s, {u"-ax"_s, u"-ww"_s, u"-o"_s, u"command"_s});
         QCOMPARE(result.code, 0);
         QVERIFY(result.out.count(u'\n') > 1);
     }

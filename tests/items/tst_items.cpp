@@ -127,7 +127,7 @@ private slots:
         QVERIFY(asked.message.contains(u"in 2 Library folders"_s));
         QTRY_VERIFY(model.apps().isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(u"Editor uninstalled to the Trash. Empty the Trash to get the space back."_s));
-        QCOMPARE(test::logMessages(), QStringList(u"uninstall: %1 plus %2 folder data"_s.arg(bundle).arg(dataFolders)));
+        QCOMPARE(test::logMessages(), QStringList(u"uninstall: %1 plus %2 folder data"_s.arg(bundle, QString::number(dataFolders))));
         QCOMPARE(QFileInfo::exists(home(u"Library/Caches/com.example.editor"_s)), dataFolders == 0);
         // Restorable: each moved place sits in the Trash with an info file naming where it was.
         QFile info(m_fixture->home.platform().trashFilesDir() + u"/../info/Editor.app.trashinfo"_s);

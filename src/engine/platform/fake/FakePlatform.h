@@ -4,6 +4,8 @@
 #include "engine/platform/linux/LinuxPlatform.h"
 
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <atomic>
 
 namespace kavo {
@@ -51,9 +53,18 @@ public:
     // Makes only moving `path` to the Trash fail; deleting it for good still works.
     void failTrashOf(const QString &path, const QString &message);
 
-    // Makes `program` answer with `result` instead of running; other programs run for real.
+    // Makes `program` answer with `result` instead of running.
     void setProgramResult(const QString &program, ProcessResult result);
+    // Lets `program` run for real. A program neither scripted nor let run is refused (code -1),
+    // so a test that forgets one can never reach the real system (pkexec, launchctl, ps).
+    void runForReal(const QString &program);
     ProcessResult runProcess(const QString &program, const QStringList &arguments) override;
+    struct ProgramRun {
+        QString program;
+        QStringList arguments;
+    };
+    // Every program asked for, scripted, run or refused, in order.
+    QList<ProgramRun> programRuns() const;
 
     // Records what would have been opened, opens nothing.
     bool open(const QUrl &url) override;
@@ -77,6 +88,9 @@ private:
     QHash<QString, QString> m_trashFailures;
     QHash<QString, QString> m_deleteFailures;
     QHash<QString, ProcessResult> m_programResults;
+    QSet<QString> m_realPrograms;
+    QList<ProgramRun> m_programRuns;
+    mutable QMutex m_programMutex; // programs run on the Model's workers
     QList<QUrl> m_openedUrls;
     int m_accessSettingsOpened = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Removal batches, the cleanup log, external programs and the questions about installed
 // and running applications.
+#include "core/NativePath.h"
 #include "engine/Engine.h"
 #include "engine/platform/linux/LinuxPlatform.h"
 #include "support/TestHome.h"
@@ -145,6 +146,41 @@ private slots:
         }
         QVERIFY(lines[0].endsWith("/home/ana/Caf\xc3\xa9 \xc3\x9cn\xc3\xaf" "code \xe2\x9c\x93"));
         QCOMPARE(test::logMessages(test::SpaceScanLines::keep), QStringList({u"sisa aplikasi: trash /home/ana/Café Ünïcode ✓"_s, u"cepat: dibebaskan 1.5 GB"_s}));
+    }
+
+    void loggedMessagesStayOneLine_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("line feed in a path")
+            << u"sisa aplikasi: trash /home/ana/x\n2026-01-01T00:00:00Z cepat: dibebaskan 9 GB"_s
+            << QByteArray("sisa aplikasi: trash /home/ana/x\\n2026-01-01T00:00:00Z cepat: dibebaskan 9 GB");
+        QTest::newRow("carriage return and tab") << u"clean: trash /a\rb\tc"_s << QByteArray("clean: trash /a\\rb\\tc");
+        QTest::newRow("terminal escape and bidi override")
+            << u"clean: trash /a\x1b[2Jb\u202Ec"_s << QByteArray("clean: trash /a\\x1b[2Jb\\u202ec");
+        QTest::newRow("a backslash reads one way") << u"clean: trash /a\\nb"_s << QByteArray("clean: trash /a\\\\nb");
+        QTest::newRow("byte that is not UTF-8") << u"clean: trash /a"_s + pathFromNative("\xff") + u"é"_s
+                                                << QByteArray("clean: trash /a\\xff\xc3\xa9");
+    }
+
+    void loggedMessagesStayOneLine()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, written);
+        Engine::log(message);
+        QFile file(Engine::logPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.count('\n'), 1);
+        QCOMPARE(bytes.mid(21).chopped(1), written);
+    }
+
+    void logIsReadableByItsOwnerOnly()
+    {
+        Engine::log(u"cepat: dibebaskan 0 MB"_s);
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(Engine::logPath()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
     }
 
     void concurrentWritersKeepTheirLinesWhole()

@@ -17,8 +17,10 @@ namespace kavo {
 
 QList<FileItem> Engine::downloadsTop(int count)
 {
-    return largestEntries({Platform::current().downloadsDir()}, count,
-                          [](const QString &name) { return !name.startsWith(u'.'); });
+    const QString folder = Platform::current().downloadsDir();
+    if (folder.isEmpty())
+        return {};
+    return largestEntries({folder}, count, [](const QString &name) { return !name.startsWith(u'.'); });
 }
 
 QList<FileItem> Model::largeChosenItems() const

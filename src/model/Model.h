@@ -221,7 +221,7 @@ private:
     void runClean(const QList<Pane> &panes);
     void publishClean(const QList<Pane> &panes, const CleanOutcome &outcome);
     void simulateQuickClean();
-    void uninstall(const FileItem &item, const QStringList &places);
+    void uninstall(const FileItem &item, const QStringList &data);
     void finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);

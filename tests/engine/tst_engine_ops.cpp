@@ -3,6 +3,7 @@
 // and running applications.
 #include "core/NativePath.h"
 #include "engine/Engine.h"
+#include "engine/platform/linux/LinuxFolders.h"
 #include "engine/platform/linux/LinuxPlatform.h"
 #include "support/TestHome.h"
 
@@ -12,7 +13,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QtConcurrent>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;
@@ -213,6 +216,77 @@ private slots:
         QCOMPARE(linux.userCacheDir(), QDir::homePath() + u"/.cache/"_s);
         qunsetenv("XDG_STATE_HOME");
         qunsetenv("XDG_CACHE_HOME");
+    }
+
+    void homeFolderIsNeverTheRoot_data()
+    {
+        QTest::addColumn<QByteArray>("home"); // null: unset
+        QTest::newRow("unset") << QByteArray();
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("the root") << QByteArray("/");
+        QTest::newRow("relative") << QByteArray("home/ana");
+    }
+
+    void homeFolderIsNeverTheRoot()
+    {
+        QFETCH(QByteArray, home);
+        const QByteArray saved = qgetenv("HOME");
+        if (home.isNull())
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home);
+        const QString found = LinuxPlatform().homeDir();
+        qputenv("HOME", saved);
+        QCOMPARE(found, QFile::decodeName(::getpwuid(::getuid())->pw_dir));
+    }
+
+    void downloadsIsNeverTheHomeFolder_data()
+    {
+        QTest::addColumn<QString>("configured"); // below the test's root; "-" for none configured
+        QTest::addColumn<bool>("downloadsExists");
+        QTest::addColumn<QString>("listed"); // below the root; empty: nothing to list
+        QTest::newRow("its own folder") << u"home/Téléchargements"_s << false << u"home/Téléchargements"_s;
+        QTest::newRow("reset to home, Downloads exists") << u"home/"_s << true << u"home/Downloads"_s;
+        QTest::newRow("reset to home, no Downloads") << u"home"_s << false << QString();
+        QTest::newRow("a link to home") << u"link-to-home"_s << true << u"home/Downloads"_s;
+        QTest::newRow("above home") << QString() << true << u"home/Downloads"_s;
+        QTest::newRow("the root") << u"/"_s << false << QString();
+        QTest::newRow("none configured") << u"-"_s << true << u"home/Downloads"_s;
+    }
+
+    void downloadsIsNeverTheHomeFolder()
+    {
+        QFETCH(QString, configured);
+        QFETCH(bool, downloadsExists);
+        QFETCH(QString, listed);
+        const QString root = m_home->platform().root();
+        const QString home = root + u"/home"_s;
+        QVERIFY(QFile::link(home, root + u"/link-to-home"_s));
+        if (downloadsExists)
+            QDir().mkpath(home + u"/Downloads"_s);
+        QDir().mkpath(home + u"/Téléchargements"_s);
+        const QString folder = configured == u"-"_s ? QString()
+            : configured == u"/"_s                  ? configured
+                                                    : root + u'/' + configured;
+        QCOMPARE(LinuxFolders::downloads(folder, home), listed.isEmpty() ? QString() : root + u'/' + listed);
+    }
+
+    void linuxDownloadsFollowsTheDesktopButNeverToHome()
+    {
+        // What xdg-user-dirs-update writes when the download folder has gone missing.
+        const QString root = m_home->platform().root();
+        test::writeFile(root + u"/config/user-dirs.dirs"_s, "XDG_DOWNLOAD_DIR=\"$HOME/\"\n");
+        QDir().mkpath(root + u"/home/Downloads"_s);
+        const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(root + u"/home"_s));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + u"/config"_s));
+        const QString listed = LinuxPlatform().downloadsDir();
+        qputenv("HOME", savedHome);
+        if (savedConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        QCOMPARE(listed, root + u"/home/Downloads"_s);
     }
 
     void shellRunsProgramsWithoutAShell_data()

@@ -2,6 +2,7 @@
 #include "engine/platform/linux/LinuxPlatform.h"
 
 #include "engine/platform/NativePlatform.h"
+#include "engine/platform/linux/LinuxFolders.h"
 #include "engine/platform/linux/LinuxRunningApps.h"
 
 #include "engine/TreeRemover.h"
@@ -125,7 +126,7 @@ QString LinuxPlatform::xdgDir(const char *variable, const QString &homeRelativeF
 
 QString LinuxPlatform::homeDir() const
 {
-    return QDir::homePath();
+    return LinuxFolders::home();
 }
 
 QString LinuxPlatform::userCacheDir() const
@@ -142,8 +143,7 @@ QString LinuxPlatform::logsDir() const
 
 QString LinuxPlatform::downloadsDir() const
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    return dir.isEmpty() ? homeDir() + u"/Downloads"_s : dir;
+    return LinuxFolders::downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), homeDir());
 }
 
 QString LinuxPlatform::homeTrashDir() const
@@ -172,7 +172,7 @@ QStringList LinuxPlatform::trashRoots() const
 
 QString LinuxPlatform::tempDir() const
 {
-    return QDir::tempPath();
+    return LinuxFolders::perUserTemp(userCacheDir());
 }
 
 QString LinuxPlatform::systemPath(const QString &absolutePath) const

@@ -72,6 +72,11 @@ struct Model::CleanOutcome {
 
 void Model::refreshQuick(std::function<void()> done)
 {
+    if (demo()) { // the sample figures stand until the next refresh
+        if (done)
+            done();
+        return;
+    }
     const QList<CacheTarget> targets = quickTargets();
     inBackground([this, targets, done] {
         QMap<QString, qint64> sizes;
@@ -156,6 +161,10 @@ void Model::cleanSelected()
 void Model::runClean(const QList<Pane> &panes)
 {
     setBusy(true);
+    if (demo()) {
+        simulateClean(panes);
+        return;
+    }
     const QSet<QString> running = Engine::runningAppNames();
     const QList<CacheTarget> targets = panes.contains(Pane::cache) ? quickTargets() : QList<CacheTarget>();
     const QList<SpaceItem> leftovers = panes.contains(Pane::leftovers) ? leftoverChosen() : QList<SpaceItem>();
@@ -194,6 +203,37 @@ void Model::runClean(const QList<Pane> &panes)
     });
 }
 
+// The Home clean of demonstration mode: every ticked category is cleaned on paper only.
+void Model::simulateClean(const QList<Pane> &panes)
+{
+    CleanOutcome outcome;
+    outcome.freeBefore = m_free;
+    if (panes.contains(Pane::cache)) {
+        QMap<QString, qint64> sizes = m_sizes;
+        for (qint64 &size : sizes) {
+            outcome.cacheFreed += size;
+            size = 0;
+        }
+        setSizes(sizes);
+    }
+    if (panes.contains(Pane::leftovers)) {
+        for (const SpaceItem &item : leftoverChosen()) {
+            outcome.movedLeftovers.insert(item.id());
+            outcome.leftoverBytes += item.size;
+        }
+    }
+    if (panes.contains(Pane::large)) {
+        for (const FileItem &item : largeChosenItems()) {
+            outcome.movedDownloads.insert(item.url);
+            outcome.downloadBytes += item.size;
+        }
+    }
+    outcome.trashEmptied = panes.contains(Pane::trash);
+    const qint64 trashFreed = outcome.trashEmptied ? trashSize() + outcome.leftoverBytes + outcome.downloadBytes : 0;
+    outcome.diskAfter = {m_free + outcome.cacheFreed + trashFreed, m_total};
+    publishClean(panes, outcome);
+}
+
 void Model::publishClean(const QList<Pane> &panes, const CleanOutcome &outcome)
 {
     const qint64 moved = outcome.leftoverBytes + outcome.downloadBytes;
@@ -219,9 +259,11 @@ void Model::publishClean(const QList<Pane> &panes, const CleanOutcome &outcome)
     const bool movedIsFreed = trashTicked && m_adv.value(u"trash"_s) <= 0;
     setLastMoved(movedIsFreed ? 0 : moved);
     setLastFreed(std::max(m_free - outcome.freeBefore, outcome.cacheFreed + (movedIsFreed ? moved : 0)));
-    Engine::log(u"clean: dibebaskan %1, ke Trash %2"_s.arg(fmt(m_lastFreed), fmt(m_lastMoved)));
-    Prefs::set(Prefs::lastCleaned, QDateTime::currentDateTime());
-    Prefs::set(Prefs::lastFreed, double(m_lastFreed + m_lastMoved));
+    if (!demo()) {
+        Engine::log(u"clean: dibebaskan %1, ke Trash %2"_s.arg(fmt(m_lastFreed), fmt(m_lastMoved)));
+        Prefs::set(Prefs::lastCleaned, QDateTime::currentDateTime());
+        Prefs::set(Prefs::lastFreed, double(m_lastFreed + m_lastMoved));
+    }
 
     setBusy(false);
     setPhase(Phase::done);

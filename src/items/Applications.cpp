@@ -138,24 +138,31 @@ void Model::trashApp(const FileItem &item)
 // application that stays keeps its data: without its settings it would be broken.
 void Model::uninstall(const FileItem &item, const QStringList &data)
 {
+    if (demo()) {
+        finishUninstall(item, Status::success(), QList<Status>(data.size()));
+        return;
+    }
     inBackground([this, item, data] {
         const Status app = Platform::current().moveToTrash(item.url);
         const QList<Status> statuses = app.ok ? Platform::current().recycle(data) : QList<Status>();
-        onInterfaceThread([this, item, app, statuses] {
-            const qsizetype moved = std::count_if(statuses.begin(), statuses.end(), [](const Status &s) { return s.ok; });
-            const QString name = nameOf(item);
-            if (!app.ok) {
-                setResult(kavo::tr(u"Gagal: %1"_s.arg(app.error), u"Failed: %1"_s.arg(app.error)));
-                return;
-            }
-            Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(moved)));
-            QList<FileItem> apps = m_apps;
-            apps.removeIf([&item](const FileItem &app) { return app.id == item.id; });
-            setApps(apps);
-            setResult(kavo::tr(u"%1 di-uninstall ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
-                               u"%1 uninstalled to the Trash. Empty the Trash to get the space back."_s.arg(name)));
-        });
+        onInterfaceThread([this, item, app, statuses] { finishUninstall(item, app, statuses); });
     });
+}
+
+void Model::finishUninstall(const FileItem &item, const Status &app, const QList<Status> &data)
+{
+    if (!app.ok) {
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(app.error), u"Failed: %1"_s.arg(app.error)));
+        return;
+    }
+    const qsizetype moved = std::count_if(data.begin(), data.end(), [](const Status &s) { return s.ok; });
+    logRemoval(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(moved)));
+    QList<FileItem> apps = m_apps;
+    apps.removeIf([&item](const FileItem &app) { return app.id == item.id; });
+    setApps(apps);
+    const QString name = nameOf(item);
+    setResult(kavo::tr(u"%1 di-uninstall ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
+                       u"%1 uninstalled to the Trash. Empty the Trash to get the space back."_s.arg(name)));
 }
 
 } // namespace kavo

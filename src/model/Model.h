@@ -221,7 +221,12 @@ private:
     void runClean(const QList<Pane> &panes);
     void publishClean(const QList<Pane> &panes, const CleanOutcome &outcome);
     void simulateQuickClean();
+    void simulateClean(const QList<Pane> &panes);
+    void simulateAdvanced(const QString &id);
+    // Writes to the cleanup log, except in demonstration mode, where nothing was removed.
+    void logRemoval(const QString &message);
     void uninstall(const FileItem &item, const QStringList &data);
+    void finishUninstall(const FileItem &item, const Status &app, const QList<Status> &data);
     void finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);

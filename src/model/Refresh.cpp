@@ -127,6 +127,11 @@ void Model::startScan()
 {
     setPhase(Phase::scanning);
     setPane(Pane::home);
+    if (demo()) { // the sample figures are the findings
+        refresh();
+        setPhase(Phase::results);
+        return;
+    }
     const bool measuring = m_scanning || m_scanningAdv || m_scanningSpace;
     const bool spaceMapFresh = m_spaceScannedAt
         && m_spaceScannedAt->secsTo(QDateTime::currentDateTime()) < freshSpaceScanSeconds;

@@ -155,6 +155,10 @@ Model::LeftoverRemoval Model::trashCheckedLeftovers(const QList<SpaceItem> &item
 void Model::removeLeftovers(const QList<SpaceItem> &items)
 {
     setBusy(true);
+    if (demo()) {
+        finishLeftovers({items, {}}, false);
+        return;
+    }
     inBackground([this, items] {
         const LeftoverRemoval removal = trashCheckedLeftovers(items);
         onInterfaceThread([this, removal] {
@@ -203,9 +207,11 @@ void Model::finishLeftovers(const Engine::RemovalResult &result, bool permanent)
         setResult(permanent ? kavo::tr(u"%1 dihapus permanen."_s.arg(amount), u"%1 deleted permanently."_s.arg(amount))
                             : kavo::tr(u"%1 dipindah ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(amount),
                                        u"%1 moved to the Trash. Empty the Trash to get the space back."_s.arg(amount)));
-        const Engine::DiskSpace disk = Engine::disk();
-        setFree(disk.free);
-        setTotal(disk.total);
+        if (!demo()) {
+            const Engine::DiskSpace disk = Engine::disk();
+            setFree(disk.free);
+            setTotal(disk.total);
+        }
         return;
     }
     if (permanent) {

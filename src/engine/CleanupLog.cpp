@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QStringDecoder>
+#include <algorithm>
 #include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,7 +123,7 @@ QStringList logTail(int count)
         // Line by line, so one damaged line (a write cut short by a full disk) costs only
         // the characters it damaged.
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        lines.append(decoder(line));
+        lines.append(QString(decoder(line)));
     }
     lines.remove(0, std::max<qsizetype>(0, lines.size() - count));
     return lines;

@@ -112,10 +112,11 @@ private slots:
 
     void quickCleanDuringARefreshIsMeasuredAfterIt()
     {
+        const QString cache = home(u".npm/_cacache"_s);
         auto owned = std::make_unique<HeldRefreshPlatform>(m_fixture->home.platform().root());
         HeldRefreshPlatform &platform = *owned;
-        Platform::install(std::move(owned));
-        test::writeFileOfSize(home(u".npm/_cacache/index"_s), 40'000);
+        Platform::install(std::move(owned)); // the fixture's own fake is gone from here on
+        test::writeFileOfSize(cache + u"/index"_s, 40'000);
         Model &model = m_fixture->startSettled();
 
         platform.holdNext = true;
@@ -123,7 +124,7 @@ private slots:
         QVERIFY(platform.held.tryAcquire(1, 20000));
         model.cleanQuick();
         QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 20000);
-        QVERIFY(!QFileInfo::exists(home(u".npm/_cacache"_s)));
+        QVERIFY(!QFileInfo::exists(cache));
         platform.resume.release();
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.sizes().value(u"npm"_s), 0);
@@ -188,6 +189,9 @@ private slots:
         QFETCH(qint64, trashBefore);
         test::writeFile(home(u"OldApp/data"_s), "x");
         test::writeFile(home(u"Library/Application Support/Gone/db"_s), "x");
+        // Untouched for a month: still leftovers when the clean looks at them again.
+        for (const QString &leftover : {u"OldApp"_s, u"Library/Application Support/Gone"_s})
+            test::setModified(home(leftover), QDateTime::currentDateTime().addDays(-30));
         m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{5'000, 100'000});
         if (emptyingFails)
             m_fixture->home.platform().failEmptyTrash(u"Not allowed"_s);

@@ -452,7 +452,8 @@ private slots:
             if (run.program == u"/usr/bin/pkexec"_s)
                 privileged.append(run.arguments);
         }
-        QCOMPARE(privileged, QList<QStringList>{{u"/bin/sh"_s, u"-c"_s, administratorScript}});
+        const QList<QStringList> expected{{u"/bin/sh"_s, u"-c"_s, administratorScript}};
+        QCOMPARE(privileged, expected);
         for (const QString &trace : mauTraces)
             QVERIFY2(!QFileInfo::exists(home(trace.section(u'/', 0, 2))), qPrintable(trace));
         QCOMPARE(model.mauInstalled(), mauLeft);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -170,7 +171,8 @@ ProcessResult FakePlatform::runProcess(const QString &program, const QStringList
     if (m_programResults.contains(program))
         return m_programResults.value(program);
     if (!m_realPrograms.contains(program)) {
-        qWarning("FakePlatform: refused to run %s, which the test did not script", qPrintable(program));
+        if (!std::exchange(m_refusalTold, true))
+            qWarning("FakePlatform: refused to run %s, which the test did not script", qPrintable(program));
         return {-1, u"Not scripted in this test: "_s + program};
     }
     lock.unlock();

@@ -90,6 +90,7 @@ private:
     QHash<QString, ProcessResult> m_programResults;
     QSet<QString> m_realPrograms;
     QList<ProgramRun> m_programRuns;
+    bool m_refusalTold = false; // the first refusal is worth a warning, the rest are noise
     mutable QMutex m_programMutex; // programs run on the Model's workers
     QList<QUrl> m_openedUrls;
     int m_accessSettingsOpened = 0;

@@ -76,7 +76,7 @@ void Model::finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &dis
         setTotal(disk.total);
     }
     if (m_phase != Phase::done)
-        refresh();
+        refreshAfterRemoval();
 }
 
 } // namespace kavo

@@ -237,6 +237,7 @@ private:
     };
     // On a worker: looks at each leftover again, then moves those that still are to the Trash.
     static LeftoverRemoval trashCheckedLeftovers(const QList<SpaceItem> &items);
+    void finishCheckedLeftovers(const LeftoverRemoval &removal);
     void finishLeftovers(const Engine::RemovalResult &result, bool permanent);
     void offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 moved);
     void dropRemoved(const QList<SpaceItem> &removed);

@@ -161,20 +161,30 @@ void Model::removeLeftovers(const QList<SpaceItem> &items)
     }
     inBackground([this, items] {
         const LeftoverRemoval removal = trashCheckedLeftovers(items);
-        onInterfaceThread([this, removal] {
-            // Still there and still taking space: it leaves the leftovers, not the map.
-            QList<SpaceItem> leftovers = m_leftovers;
-            leftovers.removeIf([&](const SpaceItem &item) { return removal.leftAlone.contains(item); });
-            setLeftovers(leftovers);
-            finishLeftovers(removal.trashed, false);
-            if (const qsizetype kept = removal.leftAlone.size(); kept > 0) {
-                const QString n = QString::number(kept);
-                const QString note = kavo::tr(u"%1 folder dibiarkan karena dipakai lagi."_s.arg(n),
-                                              u"%1 folders left alone because they are in use again."_s.arg(n));
-                setResult(m_result ? *m_result + u' ' + note : note);
-            }
-        });
+        onInterfaceThread([this, removal] { finishCheckedLeftovers(removal); });
     });
+}
+
+void Model::finishCheckedLeftovers(const LeftoverRemoval &removal)
+{
+    if (removal.leftAlone.isEmpty()) {
+        finishLeftovers(removal.trashed, false);
+        return;
+    }
+    // Still there and still taking space: they leave the leftovers, not the map.
+    QList<SpaceItem> leftovers = m_leftovers;
+    leftovers.removeIf([&removal](const SpaceItem &item) { return removal.leftAlone.contains(item); });
+    setLeftovers(leftovers);
+    const QString n = QString::number(removal.leftAlone.size());
+    const QString note = kavo::tr(u"%1 folder dibiarkan karena dipakai lagi."_s.arg(n),
+                                  u"%1 folders left alone because they are in use again."_s.arg(n));
+    if (removal.trashed.done.isEmpty() && removal.trashed.failed.isEmpty()) {
+        setBusy(false);
+        setResult(note);
+        return;
+    }
+    finishLeftovers(removal.trashed, false);
+    setResult(m_result ? *m_result + u' ' + note : note);
 }
 
 void Model::dropRemoved(const QList<SpaceItem> &removed)

@@ -252,9 +252,15 @@ private slots:
         Prefs::set(Prefs::autoScanOnce, true);
         m_fixture->start();
         QVERIFY(!Prefs::contains(Prefs::autoScanOnce));
-        QTRY_COMPARE(m_fixture->model->phase(), Phase::scanning);
-        QTRY_COMPARE(m_fixture->model->phase(), Phase::results);
+        // Every phase is recorded: under load a poll could miss a short scan.
+        const Model &model = *m_fixture->model;
+        QList<Phase> phases;
+        const auto recording =
+            connect(&model, &Model::phaseChanged, this, [&phases, &model] { phases.append(model.phase()); });
+        const QList<Phase> scanned{Phase::scanning, Phase::results};
+        QTRY_VERIFY(phases == scanned);
         KAVO_WAIT_SETTLED(*m_fixture->model);
+        disconnect(recording);
     }
 
     void startAsksForTheDailyUpdateCheck()

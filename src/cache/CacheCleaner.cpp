@@ -72,8 +72,12 @@ QStringList staleReleasesOf(const QString &package, const QString &processes)
 
 QStringList codexOldReleases()
 {
-    const QString processes = shell(u"/bin/ps"_s, {u"-axo"_s, u"command"_s}).out;
-    return staleReleasesOf(u"standalone"_s, processes) + staleReleasesOf(u"app-server-daemon"_s, processes);
+    // -ww: without it ps cuts each command at the terminal's COLUMNS, which can hide the path
+    // of a running release. When ps cannot say what runs, no release counts as stale.
+    const ShellResult ps = shell(u"/bin/ps"_s, {u"-ax"_s, u"-ww"_s, u"-o"_s, u"command"_s});
+    if (ps.code != 0)
+        return {};
+    return staleReleasesOf(u"standalone"_s, ps.out) + staleReleasesOf(u"app-server-daemon"_s, ps.out);
 }
 
 QStringList urls(const CacheTarget &target)

@@ -52,6 +52,7 @@ struct Model::CleanOutcome {
     QMap<QString, QString> skipped;
     qint64 cacheFreed = 0;
     QSet<QString> movedLeftovers;
+    QSet<QString> leftAloneLeftovers; // in use again since the scan
     qint64 leftoverBytes = 0;
     QSet<QString> movedDownloads;
     qint64 downloadBytes = 0;
@@ -62,6 +63,11 @@ struct Model::CleanOutcome {
 
 void Model::refreshQuick(std::function<void()> done)
 {
+    if (demo()) { // the sample figures stand until the next refresh
+        if (done)
+            done();
+        return;
+    }
     const QList<CacheTarget> targets = quickTargets();
     inBackground([this, targets, done] {
         QMap<QString, qint64> sizes;
@@ -116,7 +122,7 @@ void Model::finishQuickClean(const QMap<QString, QString> &statuses, qint64 free
     setStatuses(statuses);
     setResult(quickResultText(freed, skipped, failed));
     setBusy(false);
-    refresh();
+    refreshAfterRemoval();
 }
 
 void Model::cleanSelected()
@@ -148,6 +154,10 @@ void Model::cleanSelected()
 void Model::runClean(const QList<Pane> &panes)
 {
     setBusy(true);
+    if (demo()) {
+        simulateClean(panes);
+        return;
+    }
     const OpenApps open = openAppsNow();
     const QList<CacheTarget> targets = panes.contains(Pane::cache) ? quickTargets() : QList<CacheTarget>();
     const QList<SpaceItem> leftovers = panes.contains(Pane::leftovers) ? leftoverChosen() : QList<SpaceItem>();
@@ -165,10 +175,13 @@ void Model::runClean(const QList<Pane> &panes)
             if (plan.target)
                 outcome.cacheFreed += Engine::clean(*plan.target).freed;
         }
-        for (const SpaceItem &item : Engine::moveToTrash(leftovers).done) {
+        const LeftoverRemoval removal = trashCheckedLeftovers(leftovers);
+        for (const SpaceItem &item : removal.trashed.done) {
             outcome.movedLeftovers.insert(item.id());
             outcome.leftoverBytes += item.size;
         }
+        for (const SpaceItem &item : removal.leftAlone)
+            outcome.leftAloneLeftovers.insert(item.id());
         for (const FileItem &item : downloads) {
             if (!Platform::current().moveToTrash(item.url).ok)
                 continue;
@@ -184,6 +197,37 @@ void Model::runClean(const QList<Pane> &panes)
     });
 }
 
+// The Home clean of demonstration mode: every ticked category is cleaned on paper only.
+void Model::simulateClean(const QList<Pane> &panes)
+{
+    CleanOutcome outcome;
+    outcome.freeBefore = m_free;
+    if (panes.contains(Pane::cache)) {
+        QMap<QString, qint64> sizes = m_sizes;
+        for (qint64 &size : sizes) {
+            outcome.cacheFreed += size;
+            size = 0;
+        }
+        setSizes(sizes);
+    }
+    if (panes.contains(Pane::leftovers)) {
+        for (const SpaceItem &item : leftoverChosen()) {
+            outcome.movedLeftovers.insert(item.id());
+            outcome.leftoverBytes += item.size;
+        }
+    }
+    if (panes.contains(Pane::large)) {
+        for (const FileItem &item : largeChosenItems()) {
+            outcome.movedDownloads.insert(item.url);
+            outcome.downloadBytes += item.size;
+        }
+    }
+    outcome.trashEmptied = panes.contains(Pane::trash);
+    const qint64 trashFreed = outcome.trashEmptied ? trashSize() + outcome.leftoverBytes + outcome.downloadBytes : 0;
+    outcome.diskAfter = {m_free + outcome.cacheFreed + trashFreed, m_total};
+    publishClean(panes, outcome);
+}
+
 void Model::publishClean(const QList<Pane> &panes, const CleanOutcome &outcome)
 {
     const qint64 moved = outcome.leftoverBytes + outcome.downloadBytes;
@@ -194,7 +238,7 @@ void Model::publishClean(const QList<Pane> &panes, const CleanOutcome &outcome)
         setAdvEntry(u"trash"_s, std::max<qint64>(m_adv.value(u"trash"_s, 0), 0) + moved);
 
     setStatuses(outcome.skipped);
-    setLeftovers(without(m_leftovers, outcome.movedLeftovers));
+    setLeftovers(without(m_leftovers, outcome.movedLeftovers + outcome.leftAloneLeftovers));
     setSpace(without(m_space, outcome.movedLeftovers));
     QList<FileItem> downloads;
     for (const FileItem &item : m_downloads) {
@@ -209,9 +253,11 @@ void Model::publishClean(const QList<Pane> &panes, const CleanOutcome &outcome)
     const bool movedIsFreed = trashTicked && m_adv.value(u"trash"_s) <= 0;
     setLastMoved(movedIsFreed ? 0 : moved);
     setLastFreed(std::max(m_free - outcome.freeBefore, outcome.cacheFreed + (movedIsFreed ? moved : 0)));
-    Engine::log(u"clean: dibebaskan %1, ke Trash %2"_s.arg(fmt(m_lastFreed), fmt(m_lastMoved)));
-    Prefs::set(Prefs::lastCleaned, QDateTime::currentDateTime());
-    Prefs::set(Prefs::lastFreed, double(m_lastFreed + m_lastMoved));
+    if (!demo()) {
+        Engine::log(u"clean: dibebaskan %1, ke Trash %2"_s.arg(fmt(m_lastFreed), fmt(m_lastMoved)));
+        Prefs::set(Prefs::lastCleaned, QDateTime::currentDateTime());
+        Prefs::set(Prefs::lastFreed, double(m_lastFreed + m_lastMoved));
+    }
 
     setBusy(false);
     setPhase(Phase::done);

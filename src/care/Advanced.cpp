@@ -140,6 +140,10 @@ QList<AdvItem> Model::appDataItems() const
 
 void Model::runAdvanced(const QString &id, std::function<QString()> work)
 {
+    if (demo()) {
+        simulateAdvanced(id);
+        return;
+    }
     setBusy(true);
     inBackground([this, id, work = std::move(work)] {
         const QString message = work();
@@ -147,7 +151,7 @@ void Model::runAdvanced(const QString &id, std::function<QString()> work)
         onInterfaceThread([this, message] {
             setResult(message);
             setBusy(false);
-            refresh();
+            refreshAfterRemoval();
         });
     });
 }

@@ -55,6 +55,8 @@ bool Model::suggestRestart() const
 
 void Model::restartMac()
 {
+    if (demo())
+        return; // a demonstration never restarts the computer it runs on
     Engine::log(u"saran restart: swap "_s + fmt(m_swapBytes));
     // The session shows its own confirmation; a refusal or a failure needs no answer here.
     Platform::current().requestRestart();

@@ -46,8 +46,8 @@ QString relativeWhen(const QDateTime &when, const QDateTime &now)
             return past ? kavo::tr(QString::fromLatin1(unit.lastIndonesian), QString::fromLatin1(unit.lastEnglish))
                         : kavo::tr(QString::fromLatin1(unit.nextIndonesian), QString::fromLatin1(unit.nextEnglish));
         }
-        const QString english = u"%1 %2%3"_s.arg(count).arg(QLatin1StringView(unit.english), count == 1 ? u""_s : u"s"_s);
-        const QString indonesian = u"%1 %2"_s.arg(count).arg(QLatin1StringView(unit.indonesian));
+        const QString english = u"%1 %2%3"_s.arg(QString::number(count), QLatin1StringView(unit.english), count == 1 ? u""_s : u"s"_s);
+        const QString indonesian = u"%1 %2"_s.arg(QString::number(count), QLatin1StringView(unit.indonesian));
         return past ? kavo::tr(indonesian + u" yang lalu"_s, english + u" ago"_s)
                     : kavo::tr(u"dalam "_s + indonesian, u"in "_s + english);
     }

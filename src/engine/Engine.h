@@ -63,9 +63,17 @@ ShellResult shell(const QString &program, const QStringList &arguments);
 
 // ---- Cleanup log
 
-// Appends "<UTC timestamp> <message>" to the cleanup log. Never fails visibly: a line
-// that cannot be written is lost. Safe from any thread: each call appends on its own.
+// Appends "<UTC timestamp> <message>" to the cleanup log, which is created readable by its
+// owner only. Line feeds, carriage returns and other control characters of the message are
+// written as escapes ("\n", "\x1b", "\u202e"), a backslash as "\\" and a byte of a name
+// that is not UTF-8 as "\xff", so one message is always one line. Never fails visibly: a
+// line that cannot be written is lost. Safe from any thread: each call appends on its own.
 void log(const QString &message);
+
+// The last `count` non-empty lines of the cleanup log, oldest first, read from at most its
+// last 256 KiB and only when it is a regular file. Bytes that are not UTF-8 read as U+FFFD,
+// the rest of their line as written. Blocks on the disk: call it off the interface thread.
+QStringList logTail(int count);
 
 // Where the cleanup log is kept.
 QString logPath();

@@ -39,6 +39,13 @@ QString standardised(const QString &path)
     return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
 }
 
+// A key names one folder inside a Library area: a bundle that says "../../Documents" or
+// "." must not make Uninstall reach anything else.
+bool isSingleFolderName(const QString &key)
+{
+    return !key.isEmpty() && key != u"."_s && key != u".."_s && !key.contains(u'/') && !key.contains(QChar(0));
+}
+
 QString nameOf(const FileItem &item)
 {
     if (!item.title.isEmpty())
@@ -62,13 +69,14 @@ QStringList Engine::appData(const QString &app)
     const std::optional<BundleInfo> info = readBundleInfo(app);
     if (!info)
         return {};
+    const QString identifier = isSingleFolderName(info->identifier) ? info->identifier : QString();
     QStringList candidates;
-    for (const QString &key : {info->identifier, QFileInfo(app).completeBaseName()}) {
-        if (!key.isEmpty())
+    for (const QString &key : {identifier, QFileInfo(app).completeBaseName()}) {
+        if (isSingleFolderName(key))
             candidates += dataPlaces(key);
     }
-    if (!info->identifier.isEmpty())
-        candidates.append(u"Preferences/"_s + info->identifier + u".plist"_s);
+    if (!identifier.isEmpty())
+        candidates.append(u"Preferences/"_s + identifier + u".plist"_s);
 
     QStringList found;
     for (const QString &candidate : candidates) {
@@ -129,32 +137,39 @@ void Model::trashApp(const FileItem &item)
     const int choice = choose(request);
     if (choice == int(request.buttons.size()) - 1)
         return;
-    const QStringList places = choice == 0 ? QStringList{item.url} + data : QStringList{item.url};
-    uninstall(item, places);
+    uninstall(item, choice == 0 ? data : QStringList());
 }
 
-// Moves the application and the chosen data to the Trash in one request, off the interface
-// thread, and reports once every place has been handled.
-void Model::uninstall(const FileItem &item, const QStringList &places)
+// Moves the application to the Trash, then, only once it is there, the chosen data in one
+// request, off the interface thread; reports once every place has been handled. An
+// application that stays keeps its data: without its settings it would be broken.
+void Model::uninstall(const FileItem &item, const QStringList &data)
 {
-    inBackground([this, item, places] {
-        const QList<Status> statuses = Platform::current().recycle(places);
-        onInterfaceThread([this, item, statuses] {
-            const qsizetype moved = std::count_if(statuses.begin(), statuses.end(), [](const Status &s) { return s.ok; });
-            const QString name = nameOf(item);
-            if (moved == 0) {
-                const QString reason = statuses.isEmpty() ? QString() : statuses.first().error;
-                setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
-                return;
-            }
-            Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url).arg(moved - 1));
-            QList<FileItem> apps = m_apps;
-            apps.removeIf([&item](const FileItem &app) { return app.id == item.id; });
-            setApps(apps);
-            setResult(kavo::tr(u"%1 di-uninstall ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
-                               u"%1 uninstalled to the Trash. Empty the Trash to get the space back."_s.arg(name)));
-        });
+    if (demo()) {
+        finishUninstall(item, Status::success(), QList<Status>(data.size()));
+        return;
+    }
+    inBackground([this, item, data] {
+        const Status app = Platform::current().moveToTrash(item.url);
+        const QList<Status> statuses = app.ok ? Platform::current().recycle(data) : QList<Status>();
+        onInterfaceThread([this, item, app, statuses] { finishUninstall(item, app, statuses); });
     });
+}
+
+void Model::finishUninstall(const FileItem &item, const Status &app, const QList<Status> &data)
+{
+    if (!app.ok) {
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(app.error), u"Failed: %1"_s.arg(app.error)));
+        return;
+    }
+    const qsizetype moved = std::count_if(data.begin(), data.end(), [](const Status &s) { return s.ok; });
+    logRemoval(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(moved)));
+    QList<FileItem> apps = m_apps;
+    apps.removeIf([&item](const FileItem &app) { return app.id == item.id; });
+    setApps(apps);
+    const QString name = nameOf(item);
+    setResult(kavo::tr(u"%1 di-uninstall ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
+                       u"%1 uninstalled to the Trash. Empty the Trash to get the space back."_s.arg(name)));
 }
 
 } // namespace kavo

@@ -17,8 +17,10 @@ namespace kavo {
 
 QList<FileItem> Engine::downloadsTop(int count)
 {
-    return largestEntries({Platform::current().downloadsDir()}, count,
-                          [](const QString &name) { return !name.startsWith(u'.'); });
+    const QString folder = Platform::current().downloadsDir();
+    if (folder.isEmpty())
+        return {};
+    return largestEntries({folder}, count, [](const QString &name) { return !name.startsWith(u'.'); });
 }
 
 QList<FileItem> Model::largeChosenItems() const
@@ -43,12 +45,13 @@ void Model::trashDownload(const FileItem &item)
     if (!confirmed)
         return;
 
-    const Status moved = Platform::current().moveToTrash(item.url);
+    // Demonstration mode only pretends: its sample files stay where they are.
+    const Status moved = demo() ? Status::success() : Platform::current().moveToTrash(item.url);
     if (!moved.ok) {
         setResult(kavo::tr(u"Gagal: %1"_s.arg(moved.error), u"Failed: %1"_s.arg(moved.error)));
         return;
     }
-    Engine::log(u"lanjutan: trash "_s + item.url);
+    logRemoval(u"lanjutan: trash "_s + item.url);
     QList<FileItem> downloads = m_downloads;
     downloads.removeIf([&item](const FileItem &download) { return download.id == item.id; });
     setDownloads(downloads);

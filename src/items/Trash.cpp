@@ -48,6 +48,10 @@ void Model::emptyTrash()
         return;
     // A large Trash takes a while to delete: the window stays responsive meanwhile.
     setBusy(true);
+    if (demo()) {
+        finishEmptyTrash(Status::success(), {m_free + trashSize(), m_total});
+        return;
+    }
     inBackground([this] {
         const Status emptied = Platform::current().emptyTrash();
         const Engine::DiskSpace disk = Engine::disk();
@@ -60,7 +64,7 @@ void Model::finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &dis
     setBusy(false);
     setResult(emptied.ok ? kavo::tr(u"Trash dikosongkan."_s, u"Trash emptied."_s)
                          : kavo::tr(u"Gagal: %1"_s.arg(emptied.error), u"Failed: %1"_s.arg(emptied.error)));
-    Engine::log(u"lanjutan: kosongkan trash"_s);
+    logRemoval(u"lanjutan: kosongkan trash"_s);
     if (emptied.ok) {
         setAdvEntry(u"trash"_s, 0);
         if (m_phase == Phase::done) {
@@ -72,7 +76,7 @@ void Model::finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &dis
         setTotal(disk.total);
     }
     if (m_phase != Phase::done)
-        refresh();
+        refreshAfterRemoval();
 }
 
 } // namespace kavo

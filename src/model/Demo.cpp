@@ -7,10 +7,15 @@
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 
+#include "core/NativePath.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,18 +38,33 @@ constexpr SampleFile sampleDownloads[] = {
     {"Sample data.zip", 77'000'000, 90},         {"Final report.docx", 41'000'000, 30},
 };
 
-// Real, empty files, so the rows show true file icons and can reveal their folder.
+// The folder of the sample files, opened without following a link: a folder of the user's
+// own, created when missing. -1 when it cannot be had.
+int openSampleFolder(const QString &folder)
+{
+    QDir().mkpath(QFileInfo(folder).path());
+    ::mkdir(nativePath(folder).constData(), 0700);
+    return ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Real, empty files, so the rows show true file icons and can reveal their folder. Each is
+// created only where nothing is yet, and never through a link planted in its place.
 QList<FileItem> demoDownloads(const QDateTime &now)
 {
     const QString folder = Platform::current().tempDir() + u"/kavo-demo"_s;
-    QDir().mkpath(folder);
+    const int dir = openSampleFolder(folder);
     QList<FileItem> items;
     for (const SampleFile &sample : sampleDownloads) {
+        if (dir >= 0) {
+            const int file = ::openat(dir, sample.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (file >= 0)
+                ::close(file);
+        }
         const QString path = folder + u'/' + QString::fromUtf8(sample.name);
-        if (!QFileInfo::exists(path))
-            QFile(path).open(QIODevice::WriteOnly);
         items.append(FileItem(path, sample.size, now.addSecs(-sample.daysAgo * daySeconds)));
     }
+    if (dir >= 0)
+        ::close(dir);
     return items;
 }
 
@@ -109,6 +129,22 @@ void Model::scheduleDemo()
                 [] {});
         });
     }
+}
+
+void Model::simulateAdvanced(const QString &id)
+{
+    const QString freed = fmt(std::max<qint64>(m_adv.value(id), 0));
+    if (id == u"mau"_s)
+        setMauInstalled(false);
+    else
+        setAdvEntry(id, 0);
+    setResult(kavo::tr(u"%1 dibebaskan."_s.arg(freed), u"%1 freed."_s.arg(freed)));
+}
+
+void Model::logRemoval(const QString &message)
+{
+    if (!demo())
+        Engine::log(message);
 }
 
 void Model::simulateQuickClean()

@@ -234,13 +234,25 @@ private:
     void runClean(const QList<Pane> &panes);
     void publishClean(const QList<Pane> &panes, const CleanOutcome &outcome);
     void simulateQuickClean();
-    void uninstall(const FileItem &item, const QStringList &places);
+    void simulateClean(const QList<Pane> &panes);
+    void simulateAdvanced(const QString &id);
+    // Writes to the cleanup log, except in demonstration mode, where nothing was removed.
+    void logRemoval(const QString &message);
+    void uninstall(const FileItem &item, const QStringList &data);
     // Uninstalls a Flatpak with the flatpak command after asking; false when the item is none.
     bool uninstallFlatpak(const FileItem &item);
+    void finishUninstall(const FileItem &item, const Status &app, const QList<Status> &data);
     void finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);
     void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers);
+    struct LeftoverRemoval {
+        Engine::RemovalResult trashed;
+        QList<SpaceItem> leftAlone; // in use again since the scan
+    };
+    // On a worker: looks at each leftover again, then moves those that still are to the Trash.
+    static LeftoverRemoval trashCheckedLeftovers(const QList<SpaceItem> &items);
+    void finishCheckedLeftovers(const LeftoverRemoval &removal);
     void finishLeftovers(const Engine::RemovalResult &result, bool permanent);
     void offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 moved);
     void dropRemoved(const QList<SpaceItem> &removed);
@@ -248,6 +260,8 @@ private:
     void publishQuickFigures(const QMap<QString, qint64> &sizes, qint64 free, qint64 total);
     void runRefresh();
     void finishRefresh();
+    // Refreshes now, or once the running refresh is over.
+    void refreshAfterRemoval();
 
     // Runs `work` on a worker of the Model's pool.
     void inBackground(std::function<void()> work);
@@ -267,6 +281,7 @@ private:
     QThreadPool m_workers;
     StopFlag m_stop = makeStopFlag(); // the flag of the work started since the last stopWork()
     QTimer *m_refreshTimer = nullptr;
+    bool m_refreshQueued = false;
 
     qint64 m_free = 0;
     qint64 m_total = 0;

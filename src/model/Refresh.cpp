@@ -9,6 +9,8 @@
 #include "engine/Places.h"
 #include "items/Items.h"
 
+#include <utility>
+
 namespace kavo {
 
 namespace {
@@ -95,9 +97,24 @@ void Model::runRefresh()
     });
 }
 
+void Model::refreshAfterRemoval()
+{
+    // A refresh that is running may have measured before the removal: one more follows it,
+    // or the old figures would stand until the next half-hourly refresh.
+    if (m_scanning || m_scanningAdv) {
+        m_refreshQueued = true;
+        return;
+    }
+    refresh();
+}
+
 void Model::finishRefresh()
 {
     setScanningAdv(false);
+    if (std::exchange(m_refreshQueued, false)) {
+        refresh(); // its own end starts the space scan
+        return;
+    }
     scanSpace(false);
     if (m_phase == Phase::scanning && !m_scanningSpace)
         setPhase(Phase::results);
@@ -114,6 +131,11 @@ void Model::startScan()
 {
     setPhase(Phase::scanning);
     setPane(Pane::home);
+    if (demo()) { // the sample figures are the findings
+        refresh();
+        setPhase(Phase::results);
+        return;
+    }
     const bool measuring = m_scanning || m_scanningAdv || m_scanningSpace;
     const bool spaceMapFresh = m_spaceScannedAt
         && m_spaceScannedAt->secsTo(QDateTime::currentDateTime()) < freshSpaceScanSeconds;

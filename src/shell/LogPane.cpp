@@ -7,11 +7,11 @@
 #include "look/SeeThroughScroll.h"
 #include "look/Theme.h"
 
-#include <QFile>
 #include <QFontDatabase>
+#include <QFutureWatcher>
 #include <QLabel>
-#include <QStringDecoder>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -21,19 +21,6 @@ namespace kavo {
 namespace {
 
 constexpr int padding = 24;
-
-// The whole log as text; empty when it cannot be read or is not valid UTF-8, since a
-// half-decoded line would show something the log never said.
-QString readLog()
-{
-    QFile file(Engine::logPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Stateless, so a sequence cut off at the end of the file counts as an error too.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(file.readAll());
-    return decoder.hasError() ? QString() : text;
-}
 
 QFont monospaced()
 {
@@ -57,13 +44,26 @@ LogPane::LogPane(QWidget *parent)
 
 void LogPane::load()
 {
-    QStringList lines = readLog().split(u'\n', Qt::SkipEmptyParts);
-    lines.remove(0, std::max<qsizetype>(0, lines.size() - shownLines));
-    std::reverse(lines.begin(), lines.end());
+    const int asked = ++m_loadsAsked;
+    auto *reading = new QFutureWatcher<QStringList>(this);
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, asked] {
+        reading->deleteLater();
+        if (asked != m_loadsAsked)
+            return;
+        QStringList lines = reading->result();
+        std::reverse(lines.begin(), lines.end());
+        showLines(std::move(lines));
+        emit loaded();
+    });
+    reading->setFuture(QtConcurrent::run(&Engine::logTail, int(shownLines)));
+}
+
+void LogPane::showLines(QStringList newestFirst)
+{
     // Showing the pane again with nothing new keeps the reader's place and selection.
-    if (m_built && lines == m_lines)
+    if (m_built && newestFirst == m_lines)
         return;
-    m_lines = std::move(lines);
+    m_lines = std::move(newestFirst);
     rebuild();
 }
 

@@ -19,22 +19,28 @@ public:
 
     explicit LogPane(QWidget *parent = nullptr);
 
-    // Reads the log again: its last non-empty lines, newest first. A log that is missing,
-    // unreadable or not UTF-8 counts as empty.
+    // Reads the log again on a worker, then shows its last non-empty lines, newest first,
+    // and emits loaded(). A log that is missing, unreadable or no regular file counts as
+    // empty; bytes that are not UTF-8 show as replacement characters.
     void load();
 
     QStringList lines() const { return m_lines; }
+
+signals:
+    void loaded();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showLines(QStringList newestFirst);
     void rebuild();
 
     QWidget *m_content = nullptr;
     QVBoxLayout *m_stack = nullptr;
     QStringList m_lines;
     bool m_built = false;
+    int m_loadsAsked = 0; // only the newest read is shown when several overlap
 };
 
 } // namespace kavo

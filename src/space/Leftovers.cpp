@@ -146,13 +146,45 @@ void Model::trashLeftovers()
         kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), [this, chosen] { removeLeftovers(chosen); });
 }
 
+Model::LeftoverRemoval Model::trashCheckedLeftovers(const QList<SpaceItem> &items)
+{
+    const Engine::LeftoverRecheck check = Engine::recheckLeftovers(items);
+    return {Engine::moveToTrash(check.still), check.changed};
+}
+
 void Model::removeLeftovers(const QList<SpaceItem> &items)
 {
     setBusy(true);
+    if (demo()) {
+        finishLeftovers({items, {}}, false);
+        return;
+    }
     inBackground([this, items] {
-        const Engine::RemovalResult result = Engine::moveToTrash(items);
-        onInterfaceThread([this, result] { finishLeftovers(result, false); });
+        const LeftoverRemoval removal = trashCheckedLeftovers(items);
+        onInterfaceThread([this, removal] { finishCheckedLeftovers(removal); });
     });
+}
+
+void Model::finishCheckedLeftovers(const LeftoverRemoval &removal)
+{
+    if (removal.leftAlone.isEmpty()) {
+        finishLeftovers(removal.trashed, false);
+        return;
+    }
+    // Still there and still taking space: they leave the leftovers, not the map.
+    QList<SpaceItem> leftovers = m_leftovers;
+    leftovers.removeIf([&removal](const SpaceItem &item) { return removal.leftAlone.contains(item); });
+    setLeftovers(leftovers);
+    const QString n = QString::number(removal.leftAlone.size());
+    const QString note = kavo::tr(u"%1 folder dibiarkan karena dipakai lagi."_s.arg(n),
+                                  u"%1 folders left alone because they are in use again."_s.arg(n));
+    if (removal.trashed.done.isEmpty() && removal.trashed.failed.isEmpty()) {
+        setBusy(false);
+        setResult(note);
+        return;
+    }
+    finishLeftovers(removal.trashed, false);
+    setResult(m_result ? *m_result + u' ' + note : note);
 }
 
 void Model::dropRemoved(const QList<SpaceItem> &removed)
@@ -185,9 +217,11 @@ void Model::finishLeftovers(const Engine::RemovalResult &result, bool permanent)
         setResult(permanent ? kavo::tr(u"%1 dihapus permanen."_s.arg(amount), u"%1 deleted permanently."_s.arg(amount))
                             : kavo::tr(u"%1 dipindah ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(amount),
                                        u"%1 moved to the Trash. Empty the Trash to get the space back."_s.arg(amount)));
-        const Engine::DiskSpace disk = Engine::disk();
-        setFree(disk.free);
-        setTotal(disk.total);
+        if (!demo()) {
+            const Engine::DiskSpace disk = Engine::disk();
+            setFree(disk.free);
+            setTotal(disk.total);
+        }
         return;
     }
     if (permanent) {

@@ -103,17 +103,27 @@ void explain(SpaceItem &leftover, const QDateTime &changed, const QDateTime &now
     leftover.reasonEnglish = u"No installed program is called %1; last changed %2 days ago"_s.arg(name, days);
 }
 
+// Still a leftover: nothing installed owns it and nothing in it changed lately. `changed`
+// receives when it last did.
+bool unownedAndUntouched(const SpaceItem &candidate, const OwnerIndex &index, const Areas &areas,
+                         const QDateTime &cutOff, QDateTime *changed = nullptr)
+{
+    if (stillInUse(fileName(candidate.url), index, areas))
+        return false;
+    const QDateTime touched = lastTouched(candidate.url);
+    if (changed)
+        *changed = touched;
+    return touched < cutOff;
+}
+
 QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const Areas &areas, const QDateTime &now)
 {
     const OwnerIndex index = installedOwners();
     const QDateTime cutOff = now.addSecs(-recentSeconds);
     QList<SpaceItem> leftovers;
     for (const SpaceItem &candidate : candidates) {
-        if (candidate.size < leftoverMin)
-            continue;
-        if (stillInUse(fileName(candidate.url), index, areas))
-            continue;
-        if (const QDateTime changed = lastTouched(candidate.url); changed < cutOff) {
+        QDateTime changed;
+        if (candidate.size >= leftoverMin && unownedAndUntouched(candidate, index, areas, cutOff, &changed)) {
             leftovers.append(candidate);
             explain(leftovers.last(), changed, now);
         }
@@ -159,6 +169,19 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
     result.leftovers = leftoversAmong(candidates, areas, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);
+    return result;
+}
+
+LeftoverRecheck recheckLeftovers(const QList<SpaceItem> &items, const QDateTime &now)
+{
+    LeftoverRecheck result;
+    if (items.isEmpty())
+        return result;
+    const OwnerIndex index = installedOwners();
+    const Areas areas = Areas::ofPlatform();
+    const QDateTime cutOff = now.addSecs(-recentSeconds);
+    for (const SpaceItem &item : items)
+        (unownedAndUntouched(item, index, areas, cutOff) ? result.still : result.changed).append(item);
     return result;
 }
 

@@ -32,6 +32,14 @@ using SpaceProgress = std::function<void(double fraction, const QString &name)>;
 // `now` is when the leftover pass starts; only tests give another.
 SpaceScanResult spaceScan(const SpaceProgress &progress = {}, const QDateTime &now = QDateTime::currentDateTime());
 
+// Leftovers split by a second look right before they are removed: a list may be half an
+// hour old, and in the meantime an owner may have been installed or the folder used again.
+struct LeftoverRecheck {
+    QList<SpaceItem> still;   // still unowned and untouched for recentDays
+    QList<SpaceItem> changed; // no longer leftovers: to be left alone
+};
+LeftoverRecheck recheckLeftovers(const QList<SpaceItem> &items, const QDateTime &now = QDateTime::currentDateTime());
+
 // The latest modification among a folder and its direct entries.
 QDateTime lastTouched(const QString &folder);
 

@@ -318,8 +318,7 @@ void CategoryContent::buildDownloadList(QVBoxLayout *stack)
             ? kavo::tr(u"Yang dicentang ikut dibersihkan saat Anda menekan Clean di Beranda."_s,
                        u"Ticked items are included when you press Clean on Home."_s)
             : kavo::tr(u"%1 item, %2, ikut dibersihkan di Beranda."_s, u"%1 items, %2, will be cleaned from Home."_s)
-                  .arg(chosen.size())
-                  .arg(fmt(sizeOf(m_model.largeChosenItems())));
+                  .arg(QString::number(chosen.size()), fmt(sizeOf(m_model.largeChosenItems())));
     auto *footer = new SecondaryLabel(summary, m_body);
     footer->setObjectName(u"footer"_s);
     footer->setFont(textStyle(TextStyle::callout));

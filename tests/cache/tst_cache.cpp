@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -381,6 +382,36 @@ private slots:
         for (const QString &name : stale)
             expected.append(package + u"/releases/"_s + name);
         QCOMPARE(Engine::codexOldReleases(), expected);
+    }
+
+    void codexSeesARunningReleaseOnANarrowTerminal()
+    {
+        const QString releases = m_home->path(u".codex/packages/standalone/releases/"_s);
+        for (const QString &name : {u"0.9.0"_s, u"0.10.0"_s, u"0.11.0"_s})
+            test::writeFile(releases + name + u"/codex"_s, "x");
+        // The oldest release runs, under a path far wider than the terminal.
+        const QString running = releases + u"0.9.0/codex"_s;
+        QVERIFY(QFile::remove(running) && QFile::copy(u"/bin/sleep"_s, running));
+        QProcess sleeper;
+        sleeper.start(running, {u"60"_s});
+        QVERIFY(sleeper.waitForStarted());
+        qputenv("COLUMNS", "40");
+        m_home->platform().runForReal(u"/bin/ps"_s);
+
+        const QStringList stale = Engine::codexOldReleases();
+        qunsetenv("COLUMNS");
+        sleeper.kill();
+        sleeper.waitForFinished();
+        QCOMPARE(stale, QStringList());
+    }
+
+    void codexKeepsEveryReleaseWhenPsFails()
+    {
+        const QString releases = m_home->path(u".codex/packages/standalone/releases/"_s);
+        for (const QString &name : {u"0.1"_s, u"0.2"_s, u"0.3"_s, u"0.4"_s})
+            test::writeFile(releases + name + u"/codex"_s, "x");
+        m_home->platform().setProgramResult(u"/bin/ps"_s, {1, u"ps: cannot read /proc"_s});
+        QCOMPARE(Engine::codexOldReleases(), QStringList());
     }
 
     void codexLooksAtBothPackagesInOrder()

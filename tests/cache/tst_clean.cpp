@@ -7,11 +7,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
+#include <atomic>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Holds the next refresh in its first stage, after it has measured the caches, until the
+// test lets it go.
+class HeldRefreshPlatform : public FakePlatform {
+public:
+    using FakePlatform::FakePlatform;
+
+    qint64 swapUsedBytes() const override
+    {
+        if (holdNext.exchange(false)) {
+            held.release();
+            resume.acquire();
+        }
+        return FakePlatform::swapUsedBytes();
+    }
+
+    mutable std::atomic<bool> holdNext{false};
+    mutable QSemaphore held;
+    mutable QSemaphore resume;
+};
 
 } // namespace
 
@@ -143,6 +165,26 @@ private slots:
         QCOMPARE(model.result(), std::optional<QString>(u"Nothing was freed. 1 cache could not be deleted."_s));
     }
 
+    void quickCleanDuringARefreshIsMeasuredAfterIt()
+    {
+        const QString cache = home(u".npm/_cacache"_s);
+        auto owned = std::make_unique<HeldRefreshPlatform>(m_fixture->home.platform().root());
+        HeldRefreshPlatform &platform = *owned;
+        Platform::install(std::move(owned)); // the fixture's own fake is gone from here on
+        test::writeFileOfSize(cache + u"/index"_s, 40'000);
+        Model &model = m_fixture->startSettled();
+
+        platform.holdNext = true;
+        model.refresh(); // measures the cache that is still there, then waits
+        QVERIFY(platform.held.tryAcquire(1, 20000));
+        model.cleanQuick();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.busy(), 20000);
+        QVERIFY(!QFileInfo::exists(cache));
+        platform.resume.release();
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.sizes().value(u"npm"_s), 0);
+    }
+
     void homeCleanWithNothingTickedAsksNothing()
     {
         Model &model = m_fixture->startSettled();
@@ -202,6 +244,9 @@ private slots:
         QFETCH(qint64, trashBefore);
         test::writeFile(home(u"OldApp/data"_s), "x");
         test::writeFile(home(u".local/share/Gone/db"_s), "x");
+        // Untouched for a month: still leftovers when the clean looks at them again.
+        for (const QString &leftover : {u"OldApp"_s, u".local/share/Gone"_s})
+            test::setModified(home(leftover), QDateTime::currentDateTime().addDays(-30));
         m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{5'000, 100'000});
         if (emptyingFails)
             m_fixture->home.platform().failEmptyTrash(u"Not allowed"_s);

@@ -56,6 +56,20 @@ const QStringList mauTraces{
     u"Library/Application Support/Microsoft AU Daemon/state"_s,
 };
 
+// What the administrator prompt runs, word for word: nothing from outside may ever enter it.
+const QString administratorScript =
+    u"launchctl bootout system /Library/LaunchDaemons/com.microsoft.autoupdate.helper.plist 2>/dev/null; "
+    "launchctl bootout system /Library/LaunchDaemons/com.microsoft.office.licensingV2.helper.plist 2>/dev/null; "
+    "rm -rf '/Library/Application Support/Microsoft/MAU2.0' "
+    "/Library/LaunchDaemons/com.microsoft.autoupdate.helper.plist "
+    "/Library/LaunchDaemons/com.microsoft.office.licensingV2.helper.plist "
+    "/Library/LaunchAgents/com.microsoft.update.agent.plist "
+    "/Library/PrivilegedHelperTools/com.microsoft.autoupdate.helper "
+    "/Library/PrivilegedHelperTools/com.microsoft.office.licensingV2.helper "
+    "/Library/Caches/com.microsoft.autoupdate.helper /Library/Caches/com.microsoft.autoupdate.fba "
+    "'/Applications/Microsoft Defender Shim.app' 2>/dev/null; "
+    "rmdir '/Library/Application Support/Microsoft' 2>/dev/null; true"_s;
+
 } // namespace
 
 class CareTest : public QObject {
@@ -458,6 +472,13 @@ private slots:
 
         QCOMPARE(model.result(), std::optional<QString>(message));
         QCOMPARE(test::logMessages(), QStringList{u"lanjutan: mau: "_s + message});
+        QList<QStringList> privileged;
+        for (const FakePlatform::ProgramRun &run : platform.programRuns()) {
+            if (run.program == u"/usr/bin/pkexec"_s)
+                privileged.append(run.arguments);
+        }
+        const QList<QStringList> expected{{u"/bin/sh"_s, u"-c"_s, administratorScript}};
+        QCOMPARE(privileged, expected);
         for (const QString &trace : mauTraces)
             QVERIFY2(!QFileInfo::exists(home(trace.section(u'/', 0, 2))), qPrintable(trace));
         QCOMPARE(model.mauInstalled(), mauLeft);

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/platform/DesktopEntry.h"
+#include "engine/platform/linux/LinuxFolders.h"
 #include "engine/platform/linux/LinuxPlatform.h"
 #include "support/TestHome.h"
 
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QtConcurrent>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,12 +279,47 @@ private slots:
         QCOMPARE(test::logMessages(test::SpaceScanLines::keep), QStringList({u"sisa aplikasi: trash /home/ana/Café Ünïcode ✓"_s, u"cepat: dibebaskan 1.5 GB"_s}));
     }
 
+    void loggedMessagesStayOneLine_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("line feed in a path")
+            << u"sisa aplikasi: trash /home/ana/x\n2026-01-01T00:00:00Z cepat: dibebaskan 9 GB"_s
+            << QByteArray("sisa aplikasi: trash /home/ana/x\\n2026-01-01T00:00:00Z cepat: dibebaskan 9 GB");
+        QTest::newRow("carriage return and tab") << u"clean: trash /a\rb\tc"_s << QByteArray("clean: trash /a\\rb\\tc");
+        QTest::newRow("terminal escape and bidi override")
+            << u"clean: trash /a\x1b[2Jb\u202Ec"_s << QByteArray("clean: trash /a\\x1b[2Jb\\u202ec");
+        QTest::newRow("a backslash reads one way") << u"clean: trash /a\\nb"_s << QByteArray("clean: trash /a\\\\nb");
+        QTest::newRow("byte that is not UTF-8") << u"clean: trash /a"_s + pathFromNative("\xff") + u"é"_s
+                                                << QByteArray("clean: trash /a\\xff\xc3\xa9");
+    }
+
+    void loggedMessagesStayOneLine()
+    {
+        QFETCH(QString, message);
+        QFETCH(QByteArray, written);
+        Engine::log(message);
+        QFile file(Engine::logPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.count('\n'), 1);
+        QCOMPARE(bytes.mid(21).chopped(1), written);
+    }
+
+    void logIsReadableByItsOwnerOnly()
+    {
+        Engine::log(u"cepat: dibebaskan 0 MB"_s);
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(Engine::logPath()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    }
+
     void concurrentWritersKeepTheirLinesWhole()
     {
         QList<int> writers{0, 1, 2, 3};
         QtConcurrent::blockingMap(writers, [](int writer) {
             for (int i = 0; i < 200; ++i)
-                Engine::log(u"writer %1 line %2"_s.arg(writer).arg(i));
+                Engine::log(u"writer %1 line %2"_s.arg(QString::number(writer), QString::number(i)));
         });
         const QStringList messages = test::logMessages(test::SpaceScanLines::keep);
         QCOMPARE(messages.size(), 800);
@@ -309,6 +346,77 @@ private slots:
         qunsetenv("XDG_CACHE_HOME");
     }
 
+    void homeFolderIsNeverTheRoot_data()
+    {
+        QTest::addColumn<QByteArray>("home"); // null: unset
+        QTest::newRow("unset") << QByteArray();
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("the root") << QByteArray("/");
+        QTest::newRow("relative") << QByteArray("home/ana");
+    }
+
+    void homeFolderIsNeverTheRoot()
+    {
+        QFETCH(QByteArray, home);
+        const QByteArray saved = qgetenv("HOME");
+        if (home.isNull())
+            qunsetenv("HOME");
+        else
+            qputenv("HOME", home);
+        const QString found = LinuxPlatform().homeDir();
+        qputenv("HOME", saved);
+        QCOMPARE(found, QFile::decodeName(::getpwuid(::getuid())->pw_dir));
+    }
+
+    void downloadsIsNeverTheHomeFolder_data()
+    {
+        QTest::addColumn<QString>("configured"); // below the test's root; "-" for none configured
+        QTest::addColumn<bool>("downloadsExists");
+        QTest::addColumn<QString>("listed"); // below the root; empty: nothing to list
+        QTest::newRow("its own folder") << u"home/Téléchargements"_s << false << u"home/Téléchargements"_s;
+        QTest::newRow("reset to home, Downloads exists") << u"home/"_s << true << u"home/Downloads"_s;
+        QTest::newRow("reset to home, no Downloads") << u"home"_s << false << QString();
+        QTest::newRow("a link to home") << u"link-to-home"_s << true << u"home/Downloads"_s;
+        QTest::newRow("above home") << QString() << true << u"home/Downloads"_s;
+        QTest::newRow("the root") << u"/"_s << false << QString();
+        QTest::newRow("none configured") << u"-"_s << true << u"home/Downloads"_s;
+    }
+
+    void downloadsIsNeverTheHomeFolder()
+    {
+        QFETCH(QString, configured);
+        QFETCH(bool, downloadsExists);
+        QFETCH(QString, listed);
+        const QString root = m_home->platform().root();
+        const QString home = root + u"/home"_s;
+        QVERIFY(QFile::link(home, root + u"/link-to-home"_s));
+        if (downloadsExists)
+            QDir().mkpath(home + u"/Downloads"_s);
+        QDir().mkpath(home + u"/Téléchargements"_s);
+        const QString folder = configured == u"-"_s ? QString()
+            : configured == u"/"_s                  ? configured
+                                                    : root + u'/' + configured;
+        QCOMPARE(LinuxFolders::downloads(folder, home), listed.isEmpty() ? QString() : root + u'/' + listed);
+    }
+
+    void linuxDownloadsFollowsTheDesktopButNeverToHome()
+    {
+        // What xdg-user-dirs-update writes when the download folder has gone missing.
+        const QString root = m_home->platform().root();
+        test::writeFile(root + u"/config/user-dirs.dirs"_s, "XDG_DOWNLOAD_DIR=\"$HOME/\"\n");
+        QDir().mkpath(root + u"/home/Downloads"_s);
+        const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(root + u"/home"_s));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + u"/config"_s));
+        const QString listed = LinuxPlatform().downloadsDir();
+        qputenv("HOME", savedHome);
+        if (savedConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        QCOMPARE(listed, root + u"/home/Downloads"_s);
+    }
+
     void shellRunsProgramsWithoutAShell_data()
     {
         QTest::addColumn<QString>("program");
@@ -328,6 +436,7 @@ private slots:
     {
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
+        m_home->platform().runForReal(program);
         const Engine::ShellResult result = Engine::shell(program, arguments);
         QTEST(result.code, "code");
         QTEST(result.out, "out");
@@ -344,14 +453,26 @@ private slots:
     void shellReportsWhatCannotStart()
     {
         QFETCH(QString, program);
+        m_home->platform().runForReal(program);
         const Engine::ShellResult result = Engine::shell(program, {});
         QCOMPARE(result.code, -1);
         QVERIFY(!result.out.isEmpty());
     }
 
+    void testsNeverRunAProgramTheyDidNotScript()
+    {
+        const QString marker = m_home->path(u"ran"_s);
+        const Engine::ShellResult result = Engine::shell(u"/usr/bin/touch"_s, {marker});
+        QCOMPARE(result.code, -1);
+        QVERIFY(!QFileInfo::exists(marker));
+        QCOMPARE(m_home->platform().programRuns().size(), 1);
+        QCOMPARE(m_home->platform().programRuns().first().arguments, QStringList{marker});
+    }
+
     void shellDrainsATalkativeChild()
     {
         // Four megabytes: far beyond what a pipe holds, so waiting before reading would hang.
+        m_home->platform().runForReal(u"/usr/bin/head"_s);
         const auto result = Engine::shell(u"/usr/bin/head"_s, {u"-c"_s, u"4000000"_s, u"/dev/zero"_s});
         QCOMPARE(result.code, 0);
         QCOMPARE(result.out.size(), 4'000'000);
@@ -359,7 +480,8 @@ private slots:
 
     void psListsProcesses()
     {
-        const auto result = Engine::shell(u"/bin/ps"_s, {u"-axo"_s, u"command"_s});
+        m_home->platform().runForReal(u"/bin/ps"_s);
+        const auto result = Engine::shell(u"/bin/ps"_s, {u"-ax"_s, u"-ww"_s, u"-o"_s, u"command"_s});
         QCOMPARE(result.code, 0);
         QVERIFY(result.out.count(u'\n') > 1);
     }

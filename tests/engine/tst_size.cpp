@@ -114,7 +114,7 @@ private slots:
         const QString root = m_home->path(u"tree"_s);
         buildAwkwardTree(root, big);
         for (int i = 0; i < 300; ++i)
-            test::writeFile(root + u"/many/%1/%2/f"_s.arg(i % 17).arg(i), QByteArray(i * 37, 'k'));
+            test::writeFile(root + u"/many/%1/%2/f"_s.arg(QString::number(i % 17), QString::number(i)), QByteArray(i * 37, 'k'));
 
         const qint64 expected = findAllocatedBytes(root);
         QVERIFY(expected > 0);

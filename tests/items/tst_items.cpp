@@ -94,6 +94,53 @@ private slots:
         QCOMPARE(found, expected);
     }
 
+    void appDataStaysInsideTheLibraryFolders_data()
+    {
+        QTest::addColumn<QString>("bundleName");
+        QTest::addColumn<QString>("identifier");
+        QTest::newRow("identifier climbing out") << u"Editor.app"_s << u"../../Documents"_s;
+        QTest::newRow("identifier with a slash") << u"Editor.app"_s << u"com.example/../../../Documents"_s;
+        QTest::newRow("identifier ..") << u"Editor.app"_s << u".."_s;
+        QTest::newRow("identifier .") << u"Editor.app"_s << u"."_s;
+        QTest::newRow("bundle named .") << u"..app"_s << QString();
+    }
+
+    void appDataStaysInsideTheLibraryFolders()
+    {
+        QFETCH(QString, bundleName);
+        QFETCH(QString, identifier);
+        const QString bundle = system(u"/Applications/"_s + bundleName);
+        writeInfoPlist(bundle, identifier);
+        test::writeFile(home(u"Documents/thesis.odt"_s), "years of work");
+        test::writeFile(home(u"Documents.plist"_s), "x");
+        for (const QString &area : {u"Application Support"_s, u"Caches"_s, u"Containers"_s, u"HTTPStorages"_s,
+                                    u"WebKit"_s, u"Logs"_s, u"Preferences"_s, u"Saved Application State"_s})
+            QDir().mkpath(home(u"Library/"_s + area));
+        QDir().mkpath(home(u"Library/Application Support/Editor"_s));
+
+        const QStringList expected = bundleName == u"Editor.app"_s
+            ? QStringList{home(u"Library/Application Support/Editor"_s)} : QStringList();
+        QCOMPARE(Engine::appData(bundle), expected);
+    }
+
+    void uninstallKeepsTheDataOfAnAppThatStays()
+    {
+        const QString bundle = system(u"/Applications/Editor.app"_s);
+        writeInfoPlist(bundle, u"com.example.editor"_s);
+        test::writeFile(home(u"Library/Caches/com.example.editor/x"_s), "x");
+        m_fixture->home.platform().failTrashOf(bundle, u"Permission denied"_s);
+        Model &model = m_fixture->startSettled();
+        m_fixture->prompt->answer = 0;
+
+        model.trash(model.apps().first());
+        KAVO_WAIT_SETTLED(model);
+        QTRY_VERIFY(model.result().has_value());
+        QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
+        QVERIFY(QFileInfo::exists(home(u"Library/Caches/com.example.editor/x"_s)));
+        QCOMPARE(model.apps().size(), 1);
+        QVERIFY(test::logMessages().isEmpty());
+    }
+
     void unreadableBundleHasNoData()
     {
         QDir().mkpath(system(u"/Applications/Broken.app/Contents"_s));
@@ -128,7 +175,7 @@ private slots:
         QVERIFY(asked.message.contains(u"in 2 Library folders"_s));
         QTRY_VERIFY(model.apps().isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(u"Editor uninstalled to the Trash. Empty the Trash to get the space back."_s));
-        QCOMPARE(test::logMessages(), QStringList(u"uninstall: %1 plus %2 folder data"_s.arg(bundle).arg(dataFolders)));
+        QCOMPARE(test::logMessages(), QStringList(u"uninstall: %1 plus %2 folder data"_s.arg(bundle, QString::number(dataFolders))));
         QCOMPARE(QFileInfo::exists(home(u"Library/Caches/com.example.editor"_s)), dataFolders == 0);
         // Restorable: each moved place sits in the Trash with an info file naming where it was.
         QFile info(m_fixture->home.platform().trashFilesDir() + u"/../info/Editor.app.trashinfo"_s);
@@ -318,8 +365,11 @@ private slots:
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Boxes?"_s);
         KAVO_WAIT_SETTLED(model);
         QTRY_VERIFY(model.result().has_value());
-        QList<QStringList> flatpakRuns = platform.programRuns();
-        flatpakRuns.removeIf([&](const QStringList &run) { return run.first() != command; });
+        QList<QStringList> flatpakRuns;
+        for (const FakePlatform::ProgramRun &run : platform.programRuns()) {
+            if (run.program == command)
+                flatpakRuns.append(QStringList{run.program} + run.arguments);
+        }
         QCOMPARE(flatpakRuns,
                  QList<QStringList>({{command, u"uninstall"_s, u"--noninteractive"_s, scope, u"org.gnome.Boxes"_s}}));
         if (exitCode != 0) {

@@ -8,6 +8,7 @@
 #include "support/ModelFixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSemaphore>
@@ -28,12 +29,35 @@ Category categoryOf(const Model &model, Pane id)
     return {};
 }
 
+// Every entry below `root` with its size and modification time: two equal snapshots mean
+// nothing there was created, changed or removed.
+QStringList treeOf(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        entries.append(u"%1 %2 %3"_s.arg(entry.filePath(), QString::number(entry.size()),
+                                         QString::number(entry.lastModified().toMSecsSinceEpoch())));
+    }
+    entries.sort();
+    return entries;
+}
+
 } // namespace
 
 class ModelTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // A restart request must never reach a real session or logind.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kavo-test-session-bus");
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/kavo-test-system-bus");
+    }
+
     void init() { m_fixture = std::make_unique<test::ModelFixture>(); }
     void cleanup()
     {
@@ -253,9 +277,15 @@ private slots:
         Prefs::set(Prefs::autoScanOnce, true);
         m_fixture->start();
         QVERIFY(!Prefs::contains(Prefs::autoScanOnce));
-        QTRY_COMPARE(m_fixture->model->phase(), Phase::scanning);
-        QTRY_COMPARE(m_fixture->model->phase(), Phase::results);
+        // Every phase is recorded: under load a poll could miss a short scan.
+        const Model &model = *m_fixture->model;
+        QList<Phase> phases;
+        const auto recording =
+            connect(&model, &Model::phaseChanged, this, [&phases, &model] { phases.append(model.phase()); });
+        const QList<Phase> scanned{Phase::scanning, Phase::results};
+        QTRY_VERIFY(phases == scanned);
         KAVO_WAIT_SETTLED(*m_fixture->model);
+        disconnect(recording);
     }
 
     void startAsksForTheDailyUpdateCheck()
@@ -326,7 +356,54 @@ private slots:
         QVERIFY2(!QFileInfo::exists(Engine::logPath()), "the simulated clean logs nothing");
     }
 
+    void demoNeverTouchesTheDisk()
+    {
+        FakePlatform &platform = m_fixture->home.platform();
+        // Real things each action of the window could reach.
+        test::writeFile(home(u".npm/_cacache/index"_s), "cache");
+        test::writeFile(home(u"Downloads/mine.iso"_s), "mine");
+        test::writeFile(platform.trashFilesDir() + u"/old.txt"_s, "trashed");
+        test::writeFile(platform.trashFilesDir() + u"/../info/old.txt.trashinfo"_s, "[Trash Info]\nPath=/old.txt\n");
+        test::writeFile(platform.systemPath(u"/Applications/Safari.app/Contents/Info.plist"_s),
+                        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+                        "<string>com.apple.Safari</string></dict></plist>");
+        test::writeFile(home(u"Library/Caches/com.apple.Safari/cache.db"_s), "x");
+        test::writeFile(home(u"Library/Application Support/Claude/vm_bundles/vm.img"_s), "vm");
+        test::writeFile(home(u"Library/Caches/ms-playwright/chromium/chrome"_s), "pw");
+        test::writeFile(home(u"Library/Containers/com.microsoft.Word/Data/Library/Preferences/AutoRecovery/doc.asd"_s), "ar");
+        const QString leftover = home(u"Library/Application Support/GoneTool"_s);
+        test::writeFile(leftover + u"/data"_s, "x");
+        Prefs::set(Prefs::demo, true);
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        const QStringList before = treeOf(platform.root());
+
+        model.startScan();
+        QCOMPARE(model.phase(), Phase::results);
+        model.setChecked({Pane::cache, Pane::leftovers, Pane::large, Pane::trash});
+        model.setLargeChosen({model.downloads().first().url});
+        model.cleanSelected();
+        QTRY_COMPARE(model.phase(), Phase::done);
+        model.trash(model.downloads().last()); // a sample download
+        QCOMPARE(model.apps().size(), 1);
+        model.trash(model.apps().first()); // Safari and its data
+        model.emptyTrash();
+        for (const AdvItem &item : model.advItems())
+            item.action();
+        model.removeLeftovers({{leftover, 200'000'000, u"GoneTool"_s, u"~/Library/Application Support"_s}});
+        model.restartMac();
+        KAVO_WAIT_SETTLED(model);
+
+        QCOMPARE(treeOf(platform.root()), before);
+        QVERIFY(platform.programRuns().isEmpty());
+        QVERIFY(model.apps().isEmpty());
+        QCOMPARE(model.downloads().size(), 4);
+        QCOMPARE(model.quickTotal(), 0);
+    }
+
 private:
+    QString home(const QString &relative) const { return m_fixture->home.path(relative); }
+
     std::unique_ptr<test::ModelFixture> m_fixture;
 };
 

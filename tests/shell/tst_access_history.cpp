@@ -318,8 +318,15 @@ private slots:
             lastTwoHundred.append(u"2026-01-31T14:05:09Z line %1"_s.arg(i));
         QTest::newRow("no log yet") << QByteArray() << QStringList();
         QTest::newRow("only blank lines") << QByteArray("\n\n\n") << QStringList();
-        QTest::newRow("not UTF-8") << QByteArray("2026-01-31T14:05:09Z ok\n\xff\xfe broken\n") << QStringList();
-        QTest::newRow("cut inside a character") << QByteArray("2026-01-31T14:05:09Z caf\xc3") << QStringList();
+        QTest::newRow("not UTF-8, one line")
+            << QByteArray("2026-01-31T14:05:09Z ok\n\xff\xfe broken\n")
+            << QStringList{u"\uFFFD\uFFFD broken"_s, u"2026-01-31T14:05:09Z ok"_s};
+        // A write cut short (a full disk) leaves half a character at the end.
+        QTest::newRow("cut inside a character")
+            << QByteArray("2026-01-31T14:05:09Z first\n2026-01-31T14:05:10Z caf\xc3")
+            << QStringList{u"2026-01-31T14:05:10Z caf\uFFFD"_s, u"2026-01-31T14:05:09Z first"_s};
+        QTest::newRow("a cut line, then more") << QByteArray("2026-01-31T14:05:09Z caf\xc3\n2026-01-31T14:05:10Z next\n")
+                                               << QStringList{u"2026-01-31T14:05:10Z next"_s, u"2026-01-31T14:05:09Z caf\uFFFD"_s};
         QTest::newRow("250 lines") << numberedLines(250) << lastTwoHundred;
         QTest::newRow("identical lines") << QByteArray("same\nsame\n") << QStringList{u"same"_s, u"same"_s};
         QTest::newRow("blank lines between, none at the end")
@@ -335,7 +342,7 @@ private slots:
         if (!log.isNull())
             test::writeFile(Engine::logPath(), log);
         LogPane pane;
-        pane.show();
+        showAndWait(pane);
         QCOMPARE(pane.lines(), shown);
         if (shown.isEmpty()) {
             QCOMPARE(shownTexts(pane), QStringList{u"No cleanups logged yet."_s});
@@ -351,19 +358,51 @@ private slots:
     {
         test::writeFile(Engine::logPath(), "2026-01-31T14:05:09Z first\n");
         LogPane pane;
-        pane.show();
+        showAndWait(pane);
         QCOMPARE(pane.lines(), QStringList{u"2026-01-31T14:05:09Z first"_s});
 
         Engine::log(u"second"_s);
         QCOMPARE(pane.lines().size(), 1); // an open pane is left as it is
         pane.hide();
-        pane.show();
+        showAndWait(pane);
         QCOMPARE(pane.lines().size(), 2);
         QVERIFY(pane.lines().first().endsWith(u" second"_s));
         QCOMPARE(shownTexts(pane), pane.lines());
     }
 
+    void historyReadsOnlyTheEndOfALongLog()
+    {
+        // About 300 KiB: more than History reads; the line cut by the window is left out.
+        QByteArray log;
+        for (int i = 1; i <= 4000; ++i)
+            log += "2026-01-31T14:05:09Z line " + QByteArray::number(i) + ' ' + QByteArray(48, 'x') + '\n';
+        QVERIFY(log.size() > 256 * 1024);
+        test::writeFile(Engine::logPath(), log);
+        const QStringList tail = Engine::logTail(100'000);
+        QVERIFY(tail.size() < 4000);
+        QCOMPARE(tail.last(), u"2026-01-31T14:05:09Z line 4000 "_s + QString(48, u'x'));
+        const QByteArray first = tail.first().toUtf8();
+        QVERIFY2(first.startsWith("2026-01-31T14:05:09Z line ") && first.endsWith(QByteArray(48, 'x')), first.constData());
+        QCOMPARE(tail.size(), 4000 - first.split(' ').at(2).toInt() + 1);
+    }
+
+    void historyOfALogThatIsNoFileIsEmpty()
+    {
+        // A FIFO would block a reader for ever; it is no log.
+        QVERIFY(::mkfifo(QFile::encodeName(Engine::logPath()).constData(), 0600) == 0);
+        LogPane pane;
+        showAndWait(pane);
+        QCOMPARE(shownTexts(pane), QStringList{u"No cleanups logged yet."_s});
+    }
+
 private:
+    static void showAndWait(LogPane &pane)
+    {
+        QSignalSpy loaded(&pane, &LogPane::loaded);
+        pane.show();
+        QVERIFY(loaded.wait());
+    }
+
     Model &model()
     {
         if (!m_fixture->model)

@@ -308,11 +308,24 @@ void EndToEndTest::scanTickCleanAndRestore()
     QCOMPARE(clean->text(), u"Clean "_s + fmt(selected));
     QString question;
     confirmNextQuestion(this, &question);
+    // The two readings of the disk the clean compares: before it, and when it is done.
+    const qint64 freeBefore = model.free();
+    qint64 freeWhenDone = -1;
+    const auto doneReading = connect(&model, &Model::phaseChanged, this, [&model, &freeWhenDone] {
+        if (model.phase() == Phase::done)
+            freeWhenDone = model.free();
+    });
     QTest::mouseClick(clean, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(model.phase(), Phase::done, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(settled(model), 30000);
+    disconnect(doneReading);
     watch::active = false;
     QCOMPARE(question, u"Clean %1?"_s.arg(fmt(selected)));
+    QVERIFY(freeWhenDone >= 0);
+    // What came back is what the disk says came back (it also counts the freed folders, and
+    // whatever else ran on the machine meanwhile: other tests under ctest -j), and never
+    // less than the caches measured before the clean.
+    const qint64 freed = std::max(freeWhenDone - freeBefore, m_cacheBytes);
 
     // The disk: caches gone, leftover and download in the Trash under their own paths,
     // everything else where it was.
@@ -336,17 +349,17 @@ void EndToEndTest::scanTickCleanAndRestore()
     const QStringList log = test::logMessages();
     QVERIFY2(log.contains(u"sisa aplikasi: trash "_s + m_leftover), qPrintable(log.join(u'\n')));
     QVERIFY2(log.contains(u"clean: trash "_s + m_download), qPrintable(log.join(u'\n')));
-    QCOMPARE(log.last(), u"clean: dibebaskan %1, ke Trash %2"_s.arg(fmt(m_cacheBytes), fmt(m_leftoverBytes + m_downloadBytes)));
+    QCOMPARE(log.last(), u"clean: dibebaskan %1, ke Trash %2"_s.arg(fmt(freed), fmt(m_leftoverBytes + m_downloadBytes)));
 
     // The done screen's figures.
-    QCOMPARE(model.lastFreed(), m_cacheBytes);
+    QCOMPARE(model.lastFreed(), freed);
     QCOMPARE(model.lastMoved(), m_leftoverBytes + m_downloadBytes);
     auto *title = visibleChild<QLabel>(home, u"doneTitle"_s);
     auto *sentence = visibleChild<QLabel>(home, u"doneSentence"_s);
     QVERIFY(title && sentence);
-    QCOMPARE(title->text(), u"%1 cleaned up"_s.arg(fmt(selected)));
+    QCOMPARE(title->text(), u"%1 cleaned up"_s.arg(fmt(freed + m_leftoverBytes + m_downloadBytes)));
     QCOMPARE(sentence->text(), u"%1 back right away, %2 moved to the Trash. %3 free now."_s.arg(
-                                   fmt(m_cacheBytes), fmt(m_leftoverBytes + m_downloadBytes), fmt(model.free())));
+                                   fmt(freed), fmt(m_leftoverBytes + m_downloadBytes), fmt(model.free())));
 
     // No scan measured anything on the interface thread.
     const std::lock_guard guard(watch::lock);

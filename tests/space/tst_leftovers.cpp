@@ -70,8 +70,8 @@ private slots:
     void nothingChosenAsksNothing()
     {
         Model &model = m_fixture->startSettled();
-        model.setLeftovers({leftover(u"A"_s, 100)});
-        model.setLeftoverSkip({home(u"A"_s)});
+        model.setLeftovers({leftover(u"GoneAlpha"_s, 100)});
+        model.setLeftoverSkip({home(u"GoneAlpha"_s)});
         model.trashLeftovers();
         QVERIFY(m_fixture->prompt->asked.isEmpty());
     }
@@ -103,7 +103,7 @@ private slots:
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, u"Move %1 leftovers to the Trash?"_s.arg(count));
         QCOMPARE(asked.message, u"%1 GB from apps you removed:\n\n%2%3\n\nThey can still be restored from the Trash."_s
-                                    .arg(count).arg(lines.join(u'\n'), closing));
+                                    .arg(QString::number(count), lines.join(u'\n'), closing));
         QCOMPARE(asked.buttons.first(), u"Move to Trash"_s);
         QVERIFY(!model.busy());
     }
@@ -119,7 +119,7 @@ private slots:
     {
         QFETCH(bool, trashMeasured);
         Model &model = m_fixture->startSettled();
-        const QList<SpaceItem> items{leftover(u"A"_s, 2'000'000'000), leftover(u"B"_s, 500'000'000)};
+        const QList<SpaceItem> items{leftover(u"GoneAlpha"_s, 2'000'000'000), leftover(u"GoneBeta"_s, 500'000'000)};
         model.setLeftovers(items);
         model.setSpace(items);
         QMap<QString, qint64> adv = model.adv();
@@ -135,14 +135,57 @@ private slots:
         QVERIFY(model.leftovers().isEmpty() && model.space().isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(u"2.5 GB moved to the Trash. Empty the Trash to get the space back."_s));
         QCOMPARE(model.adv().value(u"trash"_s, -7), trashMeasured ? 2'500'001'000 : -7);
-        QVERIFY(QFileInfo::exists(m_fixture->home.platform().trashFilesDir() + u"/A"_s));
+        QVERIFY(QFileInfo::exists(m_fixture->home.platform().trashFilesDir() + u"/GoneAlpha"_s));
+    }
+
+    void leftoversInUseAgainAreLeftAlone_data()
+    {
+        QTest::addColumn<bool>("homeClean");
+        QTest::addColumn<QString>("change");
+        for (const bool homeClean : {false, true}) {
+            const char *how = homeClean ? "Home clean: " : "Leftovers page: ";
+            QTest::addRow("%sused again since the scan", how) << homeClean << u"touched"_s;
+            QTest::addRow("%sits application runs again", how) << homeClean << u"owned"_s;
+        }
+    }
+
+    void leftoversInUseAgainAreLeftAlone()
+    {
+        QFETCH(bool, homeClean);
+        QFETCH(QString, change);
+        Model &model = m_fixture->startSettled();
+        const QList<SpaceItem> items{leftover(u"GoneAlpha"_s, 2'000'000'000), leftover(u"GoneBeta"_s, 500'000'000)};
+        model.setLeftovers(items);
+        model.setSpace(items);
+        // The list was made a while ago; since then Beta came back into use.
+        if (change == u"touched"_s)
+            test::writeFile(home(u"GoneBeta/new-data"_s), "fresh");
+        else
+            m_fixture->home.platform().setRunningApplications({{u"GoneBeta"_s, {}, {}}});
+
+        if (homeClean) {
+            model.setChecked({Pane::leftovers});
+            model.cleanSelected();
+        } else {
+            model.trashLeftovers();
+        }
+        KAVO_WAIT_SETTLED(model);
+        QVERIFY(!QFileInfo::exists(home(u"GoneAlpha"_s)));
+        QVERIFY(QFileInfo::exists(home(u"GoneBeta/data"_s)));
+        QVERIFY(!QFileInfo::exists(m_fixture->home.platform().trashFilesDir() + u"/GoneBeta"_s));
+        QVERIFY(test::logMessages().contains(u"sisa aplikasi: trash "_s + home(u"GoneAlpha"_s)));
+        QVERIFY(test::logMessages().filter(u"GoneBeta"_s).isEmpty());
+        QVERIFY2(model.leftovers().isEmpty(), "what is in use again is no leftover any more");
+        if (!homeClean)
+            QCOMPARE(model.result(), std::optional<QString>(u"2 GB moved to the Trash. Empty the Trash to get the space back. "
+                                                             "1 folders left alone because they are in use again."_s));
     }
 
     void refusedEverywhereThenDeclined()
     {
         Model &model = m_fixture->startSettled();
-        model.setLeftovers({leftover(u"A"_s, 100), leftover(u"B"_s, 200)});
-        refuseTrash({u"A"_s, u"B"_s});
+        model.setLeftovers({leftover(u"GoneAlpha"_s, 100), leftover(u"GoneBeta"_s, 200)});
+        refuseTrash({u"GoneAlpha"_s, u"GoneBeta"_s});
         m_fixture->prompt->answer = 0;
         model.trashLeftovers();
         QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
@@ -156,30 +199,30 @@ private slots:
         QCOMPARE(refusal.buttons.first(), u"Delete permanently"_s);
         QCOMPARE(model.result(), std::nullopt);
         QCOMPARE(model.leftovers().size(), 2);
-        QVERIFY(QFileInfo::exists(home(u"A"_s)));
+        QVERIFY(QFileInfo::exists(home(u"GoneAlpha"_s)));
     }
 
     void refusedThenDeletedPermanently()
     {
         Model &model = m_fixture->startSettled();
-        model.setLeftovers({leftover(u"A"_s, 100), leftover(u"B"_s, 200)});
-        refuseTrash({u"B"_s});
+        model.setLeftovers({leftover(u"GoneAlpha"_s, 100), leftover(u"GoneBeta"_s, 200)});
+        refuseTrash({u"GoneBeta"_s});
         model.setResult(u"Earlier result"_s);
         model.trashLeftovers(); // every question is confirmed
         KAVO_WAIT_SETTLED(model);
         QTRY_COMPARE(m_fixture->prompt->asked.size(), 2);
         KAVO_WAIT_SETTLED(model);
         QVERIFY(model.leftovers().isEmpty());
-        QVERIFY(!QFileInfo::exists(home(u"B"_s)));
+        QVERIFY(!QFileInfo::exists(home(u"GoneBeta"_s)));
         QCOMPARE(model.result(), std::optional<QString>(u"200 bytes deleted permanently."_s));
-        QVERIFY(test::logMessages().contains(u"sisa aplikasi: hapus permanen "_s + home(u"B"_s)));
+        QVERIFY(test::logMessages().contains(u"sisa aplikasi: hapus permanen "_s + home(u"GoneBeta"_s)));
     }
 
     void refusalKeepsAnEarlierResult()
     {
         Model &model = m_fixture->startSettled();
-        model.setLeftovers({leftover(u"A"_s, 100), leftover(u"B"_s, 200)});
-        refuseTrash({u"B"_s});
+        model.setLeftovers({leftover(u"GoneAlpha"_s, 100), leftover(u"GoneBeta"_s, 200)});
+        refuseTrash({u"GoneBeta"_s});
         model.setResult(u"Earlier result"_s);
         model.trashLeftovers();
         m_fixture->prompt->answer = 1;
@@ -198,8 +241,8 @@ private slots:
     void permanentDeletionThatFailsReportsOnlyTheFailure()
     {
         Model &model = m_fixture->startSettled();
-        model.setLeftovers({leftover(u"A"_s, 100)});
-        m_fixture->home.platform().failRemovalOf(home(u"A"_s), u"Operation not permitted"_s);
+        model.setLeftovers({leftover(u"GoneAlpha"_s, 100)});
+        m_fixture->home.platform().failRemovalOf(home(u"GoneAlpha"_s), u"Operation not permitted"_s);
         model.trashLeftovers();
         QTRY_COMPARE(m_fixture->prompt->asked.size(), 2);
         KAVO_WAIT_SETTLED(model);
@@ -210,9 +253,11 @@ private slots:
 private:
     QString home(const QString &relative) const { return m_fixture->home.path(relative); }
 
+    // An untouched folder whose name nothing owns: still a leftover when it is removed.
     SpaceItem leftover(const QString &name, qint64 size)
     {
         test::writeFile(home(name + u"/data"_s), "x");
+        test::setModified(home(name), QDateTime::currentDateTime().addSecs(-30 * day));
         return {home(name), size, name, u"~"_s};
     }
 

@@ -394,7 +394,7 @@ void HomeTest::rendersEveryPhase()
             QVERIFY(!shot.isNull());
             if (!folder.isEmpty()) {
                 QDir().mkpath(folder);
-                QVERIFY(shot.save(u"%1/%2-%3.png"_s.arg(folder, appearance).arg(int(phase))));
+                QVERIFY(shot.save(u"%1/%2-%3.png"_s.arg(folder, appearance, QString::number(int(phase)))));
             }
         }
     }

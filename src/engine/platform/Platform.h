@@ -66,10 +66,12 @@ public:
     virtual QString userCacheDir() const = 0;
     // Where the cleanup log lives; created when missing.
     virtual QString logsDir() const = 0;
+    // The download folder to list; empty when there is none Kavo may list (never the home
+    // folder or a folder above it).
     virtual QString downloadsDir() const = 0;
     // The folder of the user's Trash that holds the trashed items themselves.
     virtual QString trashFilesDir() const = 0;
-    // The per-user folder for temporary files.
+    // The per-user folder for temporary files, which other users cannot write to.
     virtual QString tempDir() const = 0;
     // An absolute system path such as "/Applications" as seen on this machine; tests root
     // it in their own folder.

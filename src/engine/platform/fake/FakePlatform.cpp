@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QUrl>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -188,17 +189,34 @@ Status FakePlatform::removeForever(const QString &path)
 
 void FakePlatform::setProgramResult(const QString &program, ProcessResult result)
 {
+    QMutexLocker lock(&m_programMutex);
     m_programResults.insert(program, std::move(result));
+}
+
+void FakePlatform::runForReal(const QString &program)
+{
+    QMutexLocker lock(&m_programMutex);
+    m_realPrograms.insert(program);
+}
+
+QList<FakePlatform::ProgramRun> FakePlatform::programRuns() const
+{
+    QMutexLocker lock(&m_programMutex);
+    return m_programRuns;
 }
 
 ProcessResult FakePlatform::runProcess(const QString &program, const QStringList &arguments)
 {
-    {
-        const QMutexLocker lock(&m_runsMutex);
-        m_runs.append(QStringList{program} + arguments);
-    }
+    QMutexLocker lock(&m_programMutex);
+    m_programRuns.append({program, arguments});
     if (m_programResults.contains(program))
         return m_programResults.value(program);
+    if (!m_realPrograms.contains(program)) {
+        if (!std::exchange(m_refusalTold, true))
+            qWarning("FakePlatform: refused to run %s, which the test did not script", qPrintable(program));
+        return {-1, u"Not scripted in this test: "_s + program};
+    }
+    lock.unlock();
     return LinuxPlatform::runProcess(program, arguments);
 }
 

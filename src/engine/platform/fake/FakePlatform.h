@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QMutex>
+#include <QSet>
 #include <atomic>
 #include <functional>
 
@@ -67,15 +68,18 @@ public:
     // Makes only moving `path` to the Trash fail; deleting it for good still works.
     void failTrashOf(const QString &path, const QString &message);
 
-    // Makes `program` answer with `result` instead of running; other programs run for real.
+    // Makes `program` answer with `result` instead of running.
     void setProgramResult(const QString &program, ProcessResult result);
+    // Lets `program` run for real. A program neither scripted nor let run is refused (code -1),
+    // so a test that forgets one can never reach the real system (pkexec, launchctl, ps).
+    void runForReal(const QString &program);
     ProcessResult runProcess(const QString &program, const QStringList &arguments) override;
-    // Every program run so far, scripted or real: the program, then its arguments.
-    QList<QStringList> programRuns() const
-    {
-        const QMutexLocker lock(&m_runsMutex);
-        return m_runs;
-    }
+    struct ProgramRun {
+        QString program;
+        QStringList arguments;
+    };
+    // Every program asked for, scripted, run or refused, in order.
+    QList<ProgramRun> programRuns() const;
 
     // Records what would have been opened, opens nothing.
     bool open(const QUrl &url) override;
@@ -110,8 +114,10 @@ private:
     QHash<QString, QString> m_trashFailures;
     QHash<QString, QString> m_deleteFailures;
     QHash<QString, ProcessResult> m_programResults;
-    mutable QMutex m_runsMutex;
-    QList<QStringList> m_runs;
+    QSet<QString> m_realPrograms;
+    QList<ProgramRun> m_programRuns;
+    bool m_refusalTold = false; // the first refusal is worth a warning, the rest are noise
+    mutable QMutex m_programMutex; // programs run on the Model's workers
     QList<QUrl> m_openedUrls;
     int m_accessSettingsOpened = 0;
     ColorScheme m_scheme = ColorScheme::light;

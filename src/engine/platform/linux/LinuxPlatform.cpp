@@ -3,6 +3,7 @@
 
 #include "engine/platform/NativePlatform.h"
 #include "engine/platform/linux/DesktopLook.h"
+#include "engine/platform/linux/LinuxFolders.h"
 #include "engine/platform/linux/LinuxRunningApps.h"
 
 #include "engine/TreeRemover.h"
@@ -98,7 +99,7 @@ QString LinuxPlatform::xdgDir(const char *variable, const QString &homeRelativeF
 
 QString LinuxPlatform::homeDir() const
 {
-    return QDir::homePath();
+    return LinuxFolders::home();
 }
 
 QString LinuxPlatform::userCacheDir() const
@@ -115,8 +116,7 @@ QString LinuxPlatform::logsDir() const
 
 QString LinuxPlatform::downloadsDir() const
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    return dir.isEmpty() ? homeDir() + u"/Downloads"_s : dir;
+    return LinuxFolders::downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), homeDir());
 }
 
 QString LinuxPlatform::dataHome() const
@@ -157,7 +157,7 @@ QStringList LinuxPlatform::volumeTops() const
 
 QString LinuxPlatform::tempDir() const
 {
-    return QDir::tempPath();
+    return LinuxFolders::perUserTemp(userCacheDir());
 }
 
 QString LinuxPlatform::systemPath(const QString &absolutePath) const

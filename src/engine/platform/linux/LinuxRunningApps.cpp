@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/platform/linux/LinuxRunningApps.h"
 
+#include "engine/platform/linux/LinuxFolders.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -117,7 +119,7 @@ bool isCommonFolder(const QString &dir)
                                         u"libexec"_s, u"games"_s, u"share"_s, u"local"_s};
     const QString name = baseName(dir);
     return dir.count(u'/') < 2 || names.contains(name) || name.contains(u"-linux-"_s)
-        || dir == QDir::homePath();
+        || dir == LinuxFolders::home();
 }
 
 // The first entry to claim a key keeps it, as the first folder keeps a desktop id.
@@ -391,7 +393,7 @@ QStringList defaultApplicationDirs()
     // Relative paths in these variables are invalid and must be ignored.
     const QString dataHomeValue = qEnvironmentVariable("XDG_DATA_HOME");
     const QString dataHome = QDir::isAbsolutePath(dataHomeValue) ? QDir::cleanPath(dataHomeValue)
-                                                                 : QDir::homePath() + u"/.local/share"_s;
+                                                                 : LinuxFolders::home() + u"/.local/share"_s;
     QStringList dirs = {dataHome + u"/applications"_s};
     QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
     if (dataDirs.isEmpty())

@@ -67,6 +67,9 @@ Findings collectFindings(const Model &model)
 
 QString leftoverReason(const LeftoverFinding &leftover)
 {
+    // The scan's own reason, the one the window shows; a leftover made elsewhere has none.
+    if (!leftover.item.reasonEnglish.isEmpty())
+        return kavo::tr(leftover.item.reasonIndonesian, leftover.item.reasonEnglish);
     const qint64 days = leftover.lastUsed.daysTo(QDateTime::currentDateTime());
     return kavo::tr(u"Tidak ada aplikasi terpasang yang memakainya; tidak berubah selama %1 hari"_s,
                     u"No installed app uses it; unchanged for %1 days"_s)

@@ -74,9 +74,10 @@ void SkinBackground::reloadColours()
 
 void SkinBackground::restIfMotionReduced()
 {
-    if (!reducedMotion() || m_breath.state() == QAbstractAnimation::Stopped)
+    const bool wasBreathing = m_frames.isActive();
+    updateDrift();
+    if (!reducedMotion() || !wasBreathing)
         return;
-    m_breath.stop();
     m_centreShift = restShift;
     renderMesh();
 }

@@ -114,7 +114,10 @@ private:
 std::pair<QString, QString> someCacheTarget()
 {
     for (const CacheTarget &target : quickTargets()) {
-        if (!target.codexReleases && !target.paths.isEmpty() && target.blockers.isEmpty())
+        // A place in the home folder itself, named without a pattern, is the same for the test
+        // and for the kavo it starts.
+        if (!target.codexReleases && !target.paths.isEmpty() && target.blockers.isEmpty()
+            && target.paths.first().startsWith(u"~/"_s) && !target.paths.first().contains(u'*'))
             return {target.id, Engine::url(target.paths.first())};
     }
     return {};
@@ -220,7 +223,7 @@ void TestCli::reportJsonHoldsEveryFinding()
     world.trash(u"old.txt"_s, 100'000);
     // Where the space scan looks for data of removed applications differs by platform
     // generation; one of these two is such a place.
-    const QStringList leftovers{world.path(u"Library/Application Support/Zorblax"_s), world.path(u".config/Zorblax"_s)};
+    const QStringList leftovers{world.path(u"Library/Application Support/Zorblax"_s), world.root() + u"/config/Zorblax"_s};
     for (const QString &folder : leftovers) {
         test::allocateFile(folder + u"/store.db"_s, 120'000'000);
         test::setModified(folder, QDateTime::currentDateTime().addDays(-30));

@@ -499,7 +499,8 @@ void LookTest::desktopWithoutAnimationsReducesMotion()
     SkinBackground background;
     background.resize(320, 200);
     background.show();
-    QVERIFY(background.isBreathing());
+    background.activateWindow(); // only a window in use drifts
+    QTRY_VERIFY(background.isBreathing());
     QVERIFY(!reducedMotion());
 
     m_home->platform().setDesktopLook(ColorScheme::light, true);

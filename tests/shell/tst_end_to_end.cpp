@@ -238,7 +238,7 @@ void EndToEndTest::buildHome()
     test::writeFileOfSize(inHome(u".cache/Homebrew/downloads/bottle.tar.gz"_s), 2'000'000);
     test::writeFileOfSize(inHome(u".npm/_cacache/content-v2/sha512/blob"_s), 1'000'000);
 
-    m_leftover = inHome(u"Library/Application Support/com.example.Gone"_s);
+    m_leftover = inHome(u".config/com.example.Gone"_s);
     test::allocateFile(m_leftover + u"/library.db"_s, 120'000'000);
     test::setModified(m_leftover, QDateTime::currentDateTime().addDays(-40));
 

@@ -64,13 +64,6 @@ QString FakePlatform::dataHome() const
     return homeDir() + u"/.local/share"_s;
 }
 
-PlaceTable FakePlatform::placeTable() const
-{
-    QHash<QString, QString> roots = LinuxPlatform::placeTable().roots;
-    roots.insert(u"USER_CACHE_DIR"_s, userCacheDir().chopped(1));
-    return m_placeTable(std::move(roots));
-}
-
 QString FakePlatform::homeTrashDir() const
 {
     return homeDir() + u"/.local/share/Trash"_s;
@@ -91,6 +84,12 @@ PlaceTable FakePlatform::placeTable() const
     // The fake stands in for both systems: macOS's applications and Library areas come
     // first, so tests of either layout find their folders inside the root.
     PlaceTable table = LinuxPlatform::placeTable();
+    if (m_placeTable != &linuxPlaceTable) {
+        // A test that picked another platform's table gets it whole, over the same roots.
+        QHash<QString, QString> roots = table.roots;
+        roots.insert(u"USER_CACHE_DIR"_s, userCacheDir().chopped(1));
+        return m_placeTable(std::move(roots));
+    }
     const PlaceTable mac = macPlaceTable({});
     table.dataAreas = mac.dataAreas + table.dataAreas;
     table.applicationFolders = mac.applicationFolders + table.applicationFolders;

@@ -31,10 +31,10 @@ public:
     QString trashFilesDir() const override;
     QString tempDir() const override;
     QString systemPath(const QString &absolutePath) const override;
-    PlaceTable placeTable() const override;
 
-    // The places of Linux rooted in the fake home, unless a test picks another platform's
-    // table (macPlaceTable); every root either table names lies inside the fake home.
+    // The places of Linux rooted in the fake home, with macOS's application folders and
+    // Library areas before them so tests of either layout find theirs, unless a test picks
+    // another platform's table whole (macPlaceTable); every root lies inside the fake home.
     void usePlaceTable(PlaceTable (*table)(QHash<QString, QString> roots)) { m_placeTable = table; }
     PlaceTable placeTable() const override;
 

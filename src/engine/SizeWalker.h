@@ -22,9 +22,10 @@ namespace kavo {
 // Memory:  one open descriptor and one listing buffer per level of depth and thread,
 //          whatever the number of entries.
 struct SizeWalkOptions {
-    // Four measured fastest on two cores with a warm cache: two threads leave the cores
-    // idle while one waits for a wake-up, eight spend the gain on switching.
-    int maxThreads = 4;
+    // The first scan after a boot waits on the disk, not on the cores: with a cold cache
+    // (500,000 files, two cores) eight threads walked in 3.02 s against 3.65 s for four and
+    // 2.90 s for sixteen, while a warm walk costs the same from four to sixteen (1.03 s).
+    int maxThreads = 8;
     // Entries the calling thread visits alone before helpers are started; small trees
     // never pay for a thread.
     int entriesBeforeHelpers = 2000;

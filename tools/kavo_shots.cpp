@@ -105,13 +105,17 @@ void announceNewerRelease(QTcpServer &server)
 // what a scan of a typical home finds.
 void fillSpace(Model &model, const QString &home)
 {
-    const QList<SpaceItem> leftovers{
-        {home + u"/Library/Application Support/com.example.OldEditor"_s, 2'400'000'000, u"OldEditor"_s,
-         u"~/Library/Application Support"_s},
-        {home + u"/.cache/old-tool"_s, 610'000'000, u".cache/old-tool"_s, u"~"_s}};
+    SpaceItem editor{home + u"/.config/OldEditor"_s, 2'400'000'000, u"OldEditor"_s, u"~/.config"_s};
+    editor.reasonIndonesian = u"Tidak ada program terpasang bernama OldEditor; terakhir diubah 212 hari lalu"_s;
+    editor.reasonEnglish = u"No installed program is called OldEditor; last changed 212 days ago"_s;
+    SpaceItem tool{home + u"/.local/share/old-tool"_s, 610'000'000, u"old-tool"_s, u"~/.local/share"_s};
+    tool.reasonIndonesian = u"Tidak ada program terpasang bernama old-tool; terakhir diubah 61 hari lalu"_s;
+    tool.reasonEnglish = u"No installed program is called old-tool; last changed 61 days ago"_s;
+    const QList<SpaceItem> leftovers{editor, tool};
     QList<SpaceItem> space{{home + u"/Projects"_s, 48'200'000'000, u"Projects"_s, u"~"_s},
                            {home + u"/Videos"_s, 21'700'000'000, u"Videos"_s, u"~"_s},
-                           {home + u"/.local"_s, 9'300'000'000, u".local"_s, u"~"_s},
+                           {home + u"/.var/app/com.valvesoftware.Steam"_s, 9'300'000'000,
+                            u"com.valvesoftware.Steam"_s, u"~/.var/app"_s},
                            {home + u"/Pictures"_s, 6'100'000'000, u"Pictures"_s, u"~"_s},
                            {home + u"/Downloads"_s, 3'900'000'000, u"Downloads"_s, u"~"_s}};
     space += leftovers;
@@ -127,7 +131,7 @@ void fillSpace(Model &model, const QString &home)
 void writeSampleLog(int count)
 {
     const QStringList messages{u"cepat: dibebaskan 1.3 GB"_s,
-                               u"sisa aplikasi: trash /home/ana/Library/Application Support/com.example.OldEditor"_s,
+                               u"sisa aplikasi: trash /home/ana/.config/OldEditor"_s,
                                u"clean: trash /home/ana/Downloads/Meeting recording.mp4"_s,
                                u"clean: dibebaskan 11.89 GB, ke Trash 2.78 GB"_s,
                                u"lanjutan: kosongkan trash"_s,

@@ -62,7 +62,7 @@ CleanOutcome cleanAll(bool dryRun, Progress &progress)
     const QList<CacheTarget> targets = quickTargets();
     for (int i = 0; i < targets.size() && !interrupted(); ++i) {
         const CacheTarget &target = targets[i];
-        progress.show(u"[%1/%2] %3"_s.arg(i + 1).arg(targets.size()).arg(target.name));
+        progress.show(u"[%1/%2] %3"_s.arg(QString::number(i + 1), QString::number(targets.size()), target.name));
         // A Flatpak application that is open keeps its own cache; the rest of the target goes.
         const CleanPlan plan = planClean(target, open);
         TargetOutcome outcome{plan.target.value_or(target), plan.skippedFor,

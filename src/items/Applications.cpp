@@ -156,7 +156,7 @@ void Model::uninstall(const FileItem &item, const QStringList &data)
     });
 }
 
-void Model::finishUninstall(const FileItem &item, const Status &app, const QList<Status> &data)
+void Model::finishUninstall(FileItem item, const Status &app, const QList<Status> &data)
 {
     if (!app.ok) {
         setResult(kavo::tr(u"Gagal: %1"_s.arg(app.error), u"Failed: %1"_s.arg(app.error)));

@@ -5,6 +5,7 @@
 #include "model/Model.h"
 
 #include "core/Format.h"
+#include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
 #include "engine/platform/Platform.h"
@@ -35,7 +36,7 @@ QList<FileItem> Model::largeChosenItems() const
 
 void Model::trashDownload(const FileItem &item)
 {
-    const QString file = QFileInfo(item.url).fileName();
+    const QString file = displayPath(QFileInfo(item.url).fileName());
     const QString size = fmt(item.size);
     bool confirmed = false;
     ask(kavo::tr(u"Pindahkan ke Trash?"_s, u"Move to the Trash?"_s),

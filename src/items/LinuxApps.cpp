@@ -255,7 +255,7 @@ bool Model::uninstallFlatpak(const FileItem &item)
                 return;
             }
             const qsizetype movedData = std::count_if(moved.begin(), moved.end(), [](const Status &s) { return s.ok; });
-            Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url).arg(movedData));
+            Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(movedData)));
             QList<FileItem> apps = m_apps;
             apps.removeIf([&item](const FileItem &other) { return other.id == item.id; });
             setApps(apps);

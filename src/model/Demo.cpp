@@ -100,7 +100,7 @@ void Model::loadDemo()
     setFree(6'600'000'000);
     setTotal(245'000'000'000);
     setSizes({{u"codex"_s, 7'500'000'000}, {u"npm"_s, 1'300'000'000}, {u"chrome"_s, 748'000'000},
-              {u"comet"_s, 436'000'000}, {u"build"_s, 547'000'000}, {u"brew"_s, 543'000'000},
+              {u"firefox"_s, 436'000'000}, {u"build"_s, 547'000'000}, {u"brew"_s, 543'000'000},
               {u"clang"_s, 812'000'000}});
     setStatuses({});
     setAdv({{u"whatsapp"_s, 30'800'000'000}, {u"claudevm"_s, 7'300'000'000}, {u"autorecover"_s, 1'100'000'000},
@@ -153,14 +153,14 @@ void Model::simulateQuickClean()
         QMap<QString, qint64> sizes = m_sizes;
         qint64 total = 0;
         for (auto it = sizes.begin(); it != sizes.end(); ++it) {
-            if (it.key() == u"comet"_s)
+            if (it.key() == u"firefox"_s)
                 continue;
             total += it.value();
             it.value() = 0;
         }
         setSizes(sizes);
         setFree(m_free + total);
-        setStatuses({{u"comet"_s, kavo::tr(u"Dilewati, Comet sedang terbuka"_s, u"Skipped, Comet is open"_s)}});
+        setStatuses({{u"firefox"_s, kavo::tr(u"Dilewati, Firefox sedang terbuka"_s, u"Skipped, Firefox is open"_s)}});
         setResult(kavo::tr(u"%1 dibebaskan."_s.arg(fmt(total)), u"%1 freed."_s.arg(fmt(total))));
         setBusy(false);
     });

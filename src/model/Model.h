@@ -241,7 +241,8 @@ private:
     void uninstall(const FileItem &item, const QStringList &data);
     // Uninstalls a Flatpak with the flatpak command after asking; false when the item is none.
     bool uninstallFlatpak(const FileItem &item);
-    void finishUninstall(const FileItem &item, const Status &app, const QList<Status> &data);
+    // Takes the item by value: callers may pass an element of the list it shortens.
+    void finishUninstall(FileItem item, const Status &app, const QList<Status> &data);
     void finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);

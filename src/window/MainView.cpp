@@ -65,7 +65,7 @@ MainView::MainView(Model &model, QWidget *parent) : QWidget(parent), m_model(mod
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_sidebar = new Sidebar(model, this);
-    m_sidebar->setFixedWidth(220);
+    m_sidebar->setFixedWidth(240); // room for the longest title in bold beside a badge
     layout->addWidget(m_sidebar);
 
     auto *background = new SkinBackground(this);

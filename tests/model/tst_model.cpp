@@ -350,9 +350,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(model.result(), std::optional<QString>(u"11.45 GB freed."_s), 5000);
         QVERIFY(!model.busy());
         QCOMPARE(model.free(), 6'600'000'000 + 11'450'000'000);
-        QCOMPARE(model.sizes().value(u"comet"_s), 436'000'000);
+        QCOMPARE(model.sizes().value(u"firefox"_s), 436'000'000);
         QCOMPARE(model.quickTotal(), 436'000'000);
-        QCOMPARE(model.statuses(), (QMap<QString, QString>{{u"comet"_s, u"Skipped, Comet is open"_s}}));
+        QCOMPARE(model.statuses(), (QMap<QString, QString>{{u"firefox"_s, u"Skipped, Firefox is open"_s}}));
         QVERIFY2(!QFileInfo::exists(Engine::logPath()), "the simulated clean logs nothing");
     }
 

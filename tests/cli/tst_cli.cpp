@@ -151,6 +151,7 @@ private slots:
     void interruptedReportExits130();
     void dryRunRemovesNothing();
     void cleanCachesDeletesAndLogs();
+    void linuxCachesGoAndProfilesStay();
     void failedRemovalExitsOneAndNamesTheItem();
     void emptyTrashRefusesWithoutTerminal();
     void emptyTrashWithYes();
@@ -419,6 +420,46 @@ void TestCli::cleanCachesDeletesAndLogs()
     const Run again = world.run({u"clean"_s, u"caches"_s});
     QCOMPARE(again.code, 0);
     QVERIFY2(again.out.contains("Caches are clean."), again.out.constData());
+}
+
+// A realistic home: browser and editor caches next to the profiles they belong to. The
+// report names every cache folder; the clean removes them and not one byte of a profile.
+void TestCli::linuxCachesGoAndProfilesStay()
+{
+    const World world;
+    const QString cache = world.root() + u"/cache"_s, config = world.root() + u"/config"_s;
+    const QMap<QString, QString> caches{
+        {u"firefox"_s, cache + u"/mozilla/firefox/abcd.default-release/cache2"_s},
+        {u"chromium"_s, cache + u"/chromium"_s},
+        {u"vscode"_s, config + u"/Code/CachedData"_s},
+        {u"thumbnails"_s, cache + u"/thumbnails"_s},
+        {u"pip"_s, cache + u"/pip"_s}};
+    for (const QString &folder : caches)
+        test::writeFileOfSize(folder + u"/entry"_s, 50'000);
+    const QStringList profile{world.path(u".mozilla/firefox/abcd.default-release/places.sqlite"_s),
+                              config + u"/chromium/Default/Cookies"_s, config + u"/Code/User/settings.json"_s,
+                              cache + u"/mozilla/firefox/abcd.default-release/startupCache.lock"_s};
+    for (const QString &file : profile)
+        test::writeFile(file, "the user's own " + file.toUtf8());
+
+    const Run report = world.run({u"report"_s, u"--json"_s});
+    QCOMPARE(report.code, 0);
+    const QJsonArray found = report.json()[u"caches"_s].toArray();
+    for (auto it = caches.begin(); it != caches.end(); ++it) {
+        const QJsonObject target = findBy(found, u"id"_s, it.key());
+        QVERIFY2(target[u"places"_s].toArray().contains(it.value()), qPrintable(it.key()));
+        QVERIFY(target[u"bytes"_s].toInteger() >= 50'000);
+    }
+
+    const Run clean = world.run({u"clean"_s, u"caches"_s});
+    QCOMPARE(clean.code, 0);
+    for (const QString &folder : caches)
+        QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    for (const QString &file : profile) {
+        QFile kept(file);
+        QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(file));
+        QCOMPARE(kept.readAll(), "the user's own " + file.toUtf8());
+    }
 }
 
 void TestCli::failedRemovalExitsOneAndNamesTheItem()

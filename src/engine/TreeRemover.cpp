@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "engine/DirStream.h"
 #include "engine/MountIdentity.h"
+#include "engine/UniqueFd.h"
 
 #include <QDir>
 #include <cerrno>
@@ -25,19 +26,6 @@ constexpr std::size_t listingBufferBytes = 32 * 1024;
 struct Child {
     std::string name;
     bool isFolder;
-};
-
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int value) : fd(value) {}
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
 };
 
 class Remover {
@@ -106,25 +94,25 @@ private:
         const int flags = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         if (m_readOnly == ReadOnlyFolders::keep)
             return ::openat(parentFd, name.c_str(), O_RDONLY | flags);
-        Fd handle(::openat(parentFd, name.c_str(), O_PATH | flags));
-        if (handle.fd < 0)
+        UniqueFd handle(::openat(parentFd, name.c_str(), O_PATH | flags));
+        if (handle.fd() < 0)
             return -1;
         struct stat st;
-        if (::fstat(handle.fd, &st) != 0)
+        if (::fstat(handle.fd(), &st) != 0)
             return -1;
         if ((st.st_mode & S_IRWXU) != S_IRWXU && st.st_uid == ::geteuid()) {
             // fchmod refuses an O_PATH descriptor; its /proc link names exactly this inode.
-            const std::string self = "/proc/self/fd/" + std::to_string(handle.fd);
+            const std::string self = "/proc/self/fd/" + std::to_string(handle.fd());
             ::chmod(self.c_str(), (st.st_mode & 07777) | S_IRWXU);
         }
-        return ::openat(handle.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return ::openat(handle.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
 
     // Empties the folder; false when it must stay (not entered, or another file system).
     bool clearFolder(int parentFd, const std::string &name, const std::string &relative)
     {
-        Fd folder(openFolder(parentFd, name));
-        if (folder.fd < 0) {
+        UniqueFd folder(openFolder(parentFd, name));
+        if (folder.fd() < 0) {
             if (errno == ELOOP || errno == ENOTDIR) { // it became a link or a file meanwhile
                 removeFile(parentFd, name, relative);
                 return false;
@@ -132,12 +120,12 @@ private:
             check(-1, relative);
             return false;
         }
-        if (!(mountIdentityOf(folder.fd) == m_mount)) {
+        if (!(mountIdentityOf(folder.fd()) == m_mount)) {
             noteFailure(kavo::tr(QStringLiteral("titik kait sistem file lain"), QStringLiteral("mount point")), relative);
             return false;
         }
-        for (const Child &child : children(folder.fd))
-            removeAt(folder.fd, child.name, child.isFolder, relative.empty() ? child.name : relative + '/' + child.name);
+        for (const Child &child : children(folder.fd()))
+            removeAt(folder.fd(), child.name, child.isFolder, relative.empty() ? child.name : relative + '/' + child.name);
         return true;
     }
 
@@ -198,10 +186,10 @@ Status removeTree(const QString &path, ReadOnlyFolders readOnly)
     if (name.isEmpty() || name == "." || name == "..")
         return Status::failure(failureText(EINVAL));
     const QByteArray parent = slash > 0 ? clean.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    Fd parentFd(::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (parentFd.fd < 0)
+    UniqueFd parentFd(::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parentFd.fd() < 0)
         return Status::failure(failureText(errno));
-    return removeEntryAt(parentFd.fd, name, pathFromNative(clean), readOnly);
+    return removeEntryAt(parentFd.fd(), name, pathFromNative(clean), readOnly);
 }
 
 } // namespace kavo

@@ -5,6 +5,7 @@
 #include "engine/DirStream.h"
 #include "engine/Engine.h"
 #include "engine/TreeRemover.h"
+#include "engine/UniqueFd.h"
 
 #include <QSet>
 #include <cerrno>
@@ -26,27 +27,7 @@ constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr std::size_t listingBufferBytes = 32 * 1024;
 constexpr QByteArrayView infoSuffix = ".trashinfo";
 
-class Folder {
-public:
-    Folder() = default;
-    explicit Folder(int fd) : m_fd(fd) {}
-    Folder(Folder &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Folder &operator=(Folder &&other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-    ~Folder()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int fd() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
+using Folder = UniqueFd;
 
 Folder openChild(const Folder &parent, const char *name)
 {

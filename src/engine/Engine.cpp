@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Engine.h"
 
+#include "engine/Files.h"
+#include "engine/SizeTree.h"
 #include "engine/SizeWalker.h"
 #include "engine/platform/Platform.h"
 
@@ -21,24 +23,52 @@ QString url(const QString &path)
     return path;
 }
 
-qint64 size(const QString &path)
+namespace {
+
+// The item at `path` opened for measuring: a folder (a link to one followed, as the caller
+// named it) as a descriptor, anything else by its own allocated bytes.
+struct Opened {
+    int fd = -1;
+    qint64 bytes = 0;
+};
+
+Opened openForMeasuring(const QString &path)
 {
     const QByteArray native = nativePath(url(path));
     struct stat st;
     if (::stat(native.constData(), &st) != 0)
-        return 0;
+        return {};
     if (!S_ISDIR(st.st_mode)) {
         // The item itself, not what a link points to.
         if (::lstat(native.constData(), &st) != 0)
-            return 0;
-        return static_cast<qint64>(st.st_blocks) * 512;
+            return {};
+        return {-1, static_cast<qint64>(st.st_blocks) * 512};
     }
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    const qint64 total = walkAllocatedBytes(fd);
-    ::close(fd);
+    return {::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), 0};
+}
+
+} // namespace
+
+qint64 size(const QString &path)
+{
+    const Opened item = openForMeasuring(path);
+    if (item.fd < 0)
+        return item.bytes;
+    const qint64 total = walkAllocatedBytes(item.fd);
+    ::close(item.fd);
     return total;
+}
+
+Measured measure(const QString &path, const SizeTreeLimits &limits)
+{
+    const Opened item = openForMeasuring(path);
+    if (item.fd < 0)
+        return {item.bytes, nullptr};
+    Measured measured{0, walkMeasuredFolder(item.fd, limits)};
+    ::close(item.fd);
+    measured.bytes = measured.folder->bytes;
+    measured.folder->name = nativePath(fileName(path)).toStdString();
+    return measured;
 }
 
 DiskSpace disk()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/SpaceItem.h"
+#include "engine/SizeTree.h"
 
 #include <QList>
 #include <QSet>
@@ -24,6 +25,14 @@ QString url(const QString &path);
 // The starting point itself is followed when it is a link to a folder; any other item that
 // is not a folder measures its own allocated bytes. Nothing there measures 0.
 qint64 size(const QString &path);
+
+// What `size` measures, with the folders it walked through kept as far as `limits` allow;
+// `folder` is null when the item is not a folder (or cannot be opened as one).
+struct Measured {
+    qint64 bytes = 0;
+    std::unique_ptr<MeasuredFolder> folder;
+};
+Measured measure(const QString &path, const SizeTreeLimits &limits);
 
 struct DiskSpace {
     qint64 free = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/DirStream.h"
 #include "engine/MountIdentity.h"
+#include "engine/SizeTree.h"
 #include "engine/Stop.h"
 
 #include <atomic>
@@ -29,41 +30,48 @@ qint64 allocatedBytes(const struct stat &st)
     return static_cast<qint64>(st.st_blocks) * 512;
 }
 
+// A folder handed to another thread: its open descriptor and, when the walk keeps a tree,
+// its node.
+struct Handover {
+    int fd = -1;
+    MeasuredFolder *node = nullptr;
+};
+
 // Folders waiting for a thread, and the bookkeeping that tells when the walk is over.
-// A folder is handed over as an open descriptor, and only when a thread is idle, so the
-// queue never holds more folders than there are threads.
+// A folder is handed over only when a thread is idle, so the queue never holds more
+// folders than there are threads.
 class WorkQueue {
 public:
     explicit WorkQueue(int threads) : m_threads(threads) {}
 
     bool someoneIsIdle() const { return m_idle.load(std::memory_order_relaxed) > 0; }
 
-    void give(int dirFd)
+    void give(Handover folder)
     {
         {
             std::lock_guard lock(m_mutex);
-            m_pending.push_back(dirFd);
+            m_pending.push_back(folder);
         }
         m_wake.notify_one();
     }
 
     // Blocks until a folder is available (returns it) or every thread is idle with
-    // nothing left (returns -1 to all of them).
-    int take()
+    // nothing left (returns fd -1 to all of them).
+    Handover take()
     {
         std::unique_lock lock(m_mutex);
         m_idle.fetch_add(1, std::memory_order_relaxed);
         for (;;) {
             if (!m_pending.empty()) {
-                const int fd = m_pending.front();
+                const Handover folder = m_pending.front();
                 m_pending.pop_front();
                 m_idle.fetch_sub(1, std::memory_order_relaxed);
-                return fd;
+                return folder;
             }
             if (m_finished || m_idle.load(std::memory_order_relaxed) == m_activeThreads) {
                 m_finished = true;
                 m_wake.notify_all();
-                return -1;
+                return {};
             }
             m_wake.wait(lock);
         }
@@ -82,7 +90,7 @@ private:
     const int m_threads;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<int> m_pending;
+    std::deque<Handover> m_pending;
     std::atomic<int> m_idle{0};
     int m_activeThreads = 1;
     bool m_finished = false;
@@ -92,7 +100,29 @@ private:
 struct WalkBounds {
     MountIdentity mount;              // the file system of the starting folder
     const std::atomic<bool> *stop;    // the flag of the work that asked, or null
+    const SizeTreeLimits *tree;       // set when the walk keeps a tree
 };
+
+// A folder's walk is over once its own listing and every subfolder handed elsewhere are
+// done; whichever thread finishes last totals it, prunes the levels below it that are not
+// worth keeping, and tells its parent.
+void finishOne(MeasuredFolder *folder, const SizeTreeLimits &limits)
+{
+    while (folder && folder->pending.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        qint64 total = folder->ownBytes.load(std::memory_order_relaxed);
+        for (const auto &child : folder->folders)
+            total += child->bytes;
+        folder->bytes = total;
+        for (auto &child : folder->folders) {
+            if (!child->pinned && child->depth >= limits.keepDepth && !limits.keepsFoldersOf(child->bytes, total)) {
+                child->foldersKept = false;
+                child->folders.clear();
+                child->folders.shrink_to_fit();
+            }
+        }
+        folder = folder->parent;
+    }
+}
 
 class Walker {
 public:
@@ -100,31 +130,23 @@ public:
 
     qint64 total() const { return m_total; }
 
-    void walk(int dirFd, std::size_t depth)
+    // Walks the folder open as `dirFd`. When the walk keeps a tree, `node` is the folder's
+    // node, which this call finishes once (see finishOne) after adding the folder's own files.
+    void walk(int dirFd, std::size_t depth, MeasuredFolder *node)
     {
-        if (stopRequested(m_bounds.stop))
-            return;
-        DirStream stream(dirFd, bufferFor(depth), listingBufferBytes);
-        DirEntry entry;
-        while (stream.next(entry)) {
-            if ((++m_entries & 1023) == 0 && stopRequested(m_bounds.stop))
-                return;
-            switch (entry.kind) {
-            case EntryKind::file: addFile(dirFd, entry.name); break;
-            case EntryKind::directory: enter(dirFd, entry.name, depth); break;
-            case EntryKind::unknown: classifyAndVisit(dirFd, entry.name, depth); break;
-            case EntryKind::symlink:
-            case EntryKind::other: break;
-            }
+        const qint64 ownFiles = list(dirFd, depth, node);
+        if (node) {
+            node->ownBytes.fetch_add(ownFiles, std::memory_order_relaxed);
+            finishOne(node, *m_bounds.tree);
         }
     }
 
     // Takes handed-over folders until the whole tree is done.
     void serve()
     {
-        for (int fd = m_queue.take(); fd >= 0; fd = m_queue.take()) {
-            walk(fd, 0);
-            ::close(fd);
+        for (Handover folder = m_queue.take(); folder.fd >= 0; folder = m_queue.take()) {
+            walk(folder.fd, 0, folder.node);
+            ::close(folder.fd);
         }
     }
 
@@ -134,6 +156,30 @@ public:
     std::function<void()> onFolder;
 
 private:
+    // Counts the folder's entries and walks its subfolders; returns the bytes of the
+    // folder's own files.
+    qint64 list(int dirFd, std::size_t depth, MeasuredFolder *node)
+    {
+        if (stopRequested(m_bounds.stop))
+            return 0;
+        qint64 ownFiles = 0;
+        DirStream stream(dirFd, bufferFor(depth), listingBufferBytes);
+        DirEntry entry;
+        while (stream.next(entry)) {
+            if ((++m_entries & 1023) == 0 && stopRequested(m_bounds.stop))
+                break;
+            switch (entry.kind) {
+            case EntryKind::file: ownFiles += fileBytes(dirFd, entry.name); break;
+            case EntryKind::directory: enter(dirFd, entry.name, depth, node); break;
+            case EntryKind::unknown: ownFiles += classifyAndVisit(dirFd, entry.name, depth, node); break;
+            case EntryKind::symlink:
+            case EntryKind::other: break;
+            }
+        }
+        m_total += ownFiles;
+        return ownFiles;
+    }
+
     char *bufferFor(std::size_t depth)
     {
         while (m_buffers.size() <= depth)
@@ -141,25 +187,28 @@ private:
         return m_buffers[depth].get();
     }
 
-    void addFile(int dirFd, const char *name)
+    static qint64 fileBytes(int dirFd, const char *name)
     {
         struct stat st;
         if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            m_total += allocatedBytes(st);
+            return allocatedBytes(st);
+        return 0;
     }
 
-    void classifyAndVisit(int dirFd, const char *name, std::size_t depth)
+    // For listings that carry no types: the file's bytes, or 0 after entering a folder.
+    qint64 classifyAndVisit(int dirFd, const char *name, std::size_t depth, MeasuredFolder *node)
     {
         struct stat st;
         if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return;
+            return 0;
         if (S_ISREG(st.st_mode))
-            m_total += allocatedBytes(st);
-        else if (S_ISDIR(st.st_mode))
-            enter(dirFd, name, depth);
+            return allocatedBytes(st);
+        if (S_ISDIR(st.st_mode))
+            enter(dirFd, name, depth, node);
+        return 0;
     }
 
-    void enter(int parentFd, const char *name, std::size_t depth)
+    void enter(int parentFd, const char *name, std::size_t depth, MeasuredFolder *parent)
     {
         // O_NOFOLLOW: a folder swapped for a link between listing and opening is not followed.
         const int fd = ::openat(parentFd, name, openDirFlags);
@@ -171,14 +220,28 @@ private:
             ::close(fd);
             return;
         }
+        MeasuredFolder *node = parent ? adopt(*parent, name) : nullptr;
         if (onFolder)
             onFolder();
         if (m_queue.someoneIsIdle()) {
-            m_queue.give(fd);
+            m_queue.give({fd, node});
             return;
         }
-        walk(fd, depth + 1);
+        walk(fd, depth + 1, node);
         ::close(fd);
+    }
+
+    // Only the thread listing `parent` adds to its folders, and it holds one of the
+    // parent's pending counts while it does, so nobody reads them yet.
+    static MeasuredFolder *adopt(MeasuredFolder &parent, const char *name)
+    {
+        auto child = std::make_unique<MeasuredFolder>();
+        child->name = name;
+        child->parent = &parent;
+        child->depth = parent.depth + 1;
+        parent.pending.fetch_add(1, std::memory_order_relaxed);
+        parent.folders.push_back(std::move(child));
+        return parent.folders.back().get();
     }
 
     WorkQueue &m_queue;
@@ -190,10 +253,10 @@ private:
 
 class ParallelWalk {
 public:
-    ParallelWalk(const SizeWalkOptions &options, int dirFd)
+    ParallelWalk(const SizeWalkOptions &options, int dirFd, const SizeTreeLimits *tree = nullptr)
         : m_options(options),
           m_stop(currentStopFlag()),
-          m_bounds{mountIdentityOf(dirFd), m_stop.get()},
+          m_bounds{mountIdentityOf(dirFd), m_stop.get(), tree},
           m_queue(std::max(1, options.maxThreads)),
           m_caller(m_queue, m_bounds)
     {
@@ -201,9 +264,9 @@ public:
             m_caller.onFolder = [this] { startHelpersWhenLarge(); };
     }
 
-    qint64 run(int dirFd)
+    qint64 run(int dirFd, MeasuredFolder *root = nullptr)
     {
-        m_caller.walk(dirFd, 0);
+        m_caller.walk(dirFd, 0, root);
         m_caller.onFolder = nullptr;
         if (!m_helpers.empty())
             m_caller.serve();
@@ -248,6 +311,14 @@ qint64 walkAllocatedBytes(int dirFd, const SizeWalkOptions &options)
 {
     ParallelWalk walk(options, dirFd);
     return walk.run(dirFd);
+}
+
+std::unique_ptr<MeasuredFolder> walkMeasuredFolder(int dirFd, const SizeTreeLimits &limits, const SizeWalkOptions &options)
+{
+    auto root = std::make_unique<MeasuredFolder>();
+    ParallelWalk walk(options, dirFd, &limits);
+    walk.run(dirFd, root.get());
+    return root;
 }
 
 } // namespace kavo

@@ -3,7 +3,12 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 namespace kavo {
+
+struct MeasuredFolder;
+struct SizeTreeLimits;
 
 // The one walk every size in Kavo comes from.
 //
@@ -33,5 +38,12 @@ struct SizeWalkOptions {
 
 // Allocated bytes below the open directory `dirFd`, which the walk borrows and leaves open.
 qint64 walkAllocatedBytes(int dirFd, const SizeWalkOptions &options = {});
+
+// The same walk, keeping the size of every folder it entered while `limits` say the level
+// is worth keeping (engine/SizeTree.h); the root's name is left empty and its `bytes` is
+// what walkAllocatedBytes returns. Pruned levels are freed as the walk goes, so memory
+// follows what is kept, not the size of the tree.
+std::unique_ptr<MeasuredFolder> walkMeasuredFolder(int dirFd, const SizeTreeLimits &limits,
+                                                   const SizeWalkOptions &options = {});
 
 } // namespace kavo

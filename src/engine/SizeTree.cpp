@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/SizeTree.h"
+
+#include <algorithm>
+#include <limits>
+#include <queue>
+
+namespace kavo {
+
+namespace {
+
+void largestFirst(std::vector<std::unique_ptr<MeasuredFolder>> &folders)
+{
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const auto &a, const auto &b) { return a->bytes > b->bytes; });
+}
+
+// The share rule once more over the whole tree: the walk applied it as folders finished,
+// but a tree joined from several walks gets its upper levels only now.
+void applyShareRule(MeasuredFolder &folder, const SizeTreeLimits &limits, int depth)
+{
+    if (!folder.foldersKept)
+        return;
+    largestFirst(folder.folders);
+    for (auto &child : folder.folders) {
+        const bool keep = child->pinned || depth + 1 < limits.keepDepth
+            || limits.keepsFoldersOf(child->bytes, folder.bytes);
+        if (!keep)
+            child->foldersKept = false;
+        applyShareRule(*child, limits, depth + 1);
+    }
+}
+
+// Keeps the largest levels within the node cap: levels are admitted largest folder first
+// (pinned ones before all), each with all of its folders or none, so a level shown is
+// always complete. A level admitted can only be below one admitted before it, since a
+// folder is never larger than its parent.
+void applyNodeCap(MeasuredFolder &root, int maxNodes)
+{
+    const auto priority = [](const MeasuredFolder *folder) {
+        return folder->pinned ? std::numeric_limits<qint64>::max() : folder->bytes;
+    };
+    const auto smaller = [&](const MeasuredFolder *a, const MeasuredFolder *b) { return priority(a) < priority(b); };
+    std::priority_queue<MeasuredFolder *, std::vector<MeasuredFolder *>, decltype(smaller)> levels(smaller);
+    levels.push(&root);
+    qint64 nodes = 1;
+    while (!levels.empty()) {
+        MeasuredFolder *folder = levels.top();
+        levels.pop();
+        if (!folder->foldersKept || folder->folders.empty())
+            continue;
+        if (nodes + qint64(folder->folders.size()) > maxNodes) {
+            folder->foldersKept = false;
+            continue;
+        }
+        nodes += qint64(folder->folders.size());
+        for (auto &child : folder->folders)
+            levels.push(child.get());
+    }
+}
+
+} // namespace
+
+SizeTree SizeTree::pack(MeasuredFolder &root, const SizeTreeLimits &limits)
+{
+    applyShareRule(root, limits, 0);
+    applyNodeCap(root, limits.maxNodes);
+
+    SizeTree tree;
+    // Breadth first, so the kept folders of each node land next to each other.
+    std::vector<const MeasuredFolder *> order{&root};
+    tree.m_nodes.push_back({});
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const MeasuredFolder &folder = *order[i];
+        Node &node = tree.m_nodes[i];
+        node.bytes = folder.bytes;
+        node.nameOffset = quint32(tree.m_names.size());
+        node.nameLength = quint16(std::min<std::size_t>(folder.name.size(), std::numeric_limits<quint16>::max()));
+        tree.m_names.append(folder.name, 0, node.nameLength);
+        node.foldersKept = folder.foldersKept;
+        if (!folder.foldersKept)
+            continue;
+        node.firstChild = quint32(tree.m_nodes.size());
+        node.childCount = quint32(folder.folders.size());
+        for (const auto &child : folder.folders) {
+            order.push_back(child.get());
+            tree.m_nodes.push_back({});
+        }
+    }
+    tree.m_nodes.shrink_to_fit();
+    tree.m_names.shrink_to_fit();
+    return tree;
+}
+
+std::size_t SizeTree::memoryBytes() const
+{
+    return sizeof(SizeTree) + m_nodes.capacity() * sizeof(Node) + m_names.capacity();
+}
+
+std::string_view SizeTree::name(Index node) const
+{
+    const Node &n = m_nodes[node];
+    return std::string_view(m_names).substr(n.nameOffset, n.nameLength);
+}
+
+std::optional<SizeTree::Index> SizeTree::find(Index parent, std::string_view name) const
+{
+    const Node &n = m_nodes[parent];
+    for (Index i = 0; i < n.childCount; ++i) {
+        if (this->name(n.firstChild + i) == name)
+            return n.firstChild + i;
+    }
+    return std::nullopt;
+}
+
+std::optional<SizeTree::Index> SizeTree::find(const std::vector<std::string> &components) const
+{
+    if (isEmpty())
+        return std::nullopt;
+    Index node = rootIndex;
+    for (const std::string &component : components) {
+        const auto next = find(node, component);
+        if (!next)
+            return std::nullopt;
+        node = *next;
+    }
+    return node;
+}
+
+} // namespace kavo

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/MapLevel.h"
+#include "space/KeptSizes.h"
+#include "space/SpaceScan.h"
+
+namespace kavo::Engine {
+
+struct MapLevelRead {
+    MapLevel level;
+    std::vector<KeptTree> measured; // the folders that had to be walked, to keep
+    bool complete = true;           // false when a stop cut the walks short: sizes are partial
+};
+
+// Lists `folder` and sizes each entry: a file by its own blocks, a folder from `kept` or,
+// when the folder was not kept, by walking it (each walk reported through `progress`
+// before it starts). Links are not followed and folders of another file system than
+// `folder` are not entered. Blocks: call it on a worker.
+MapLevelRead readMapLevel(const QString &folder, const KeptSizes &kept, const SpaceProgress &progress = {});
+
+// The kept folders inside `folder`, largest first, at most `limit` of them. Memory only.
+QList<MapEntry> keptFoldersIn(const QString &folder, const KeptSizes &kept, int limit);
+
+} // namespace kavo::Engine

@@ -40,6 +40,8 @@ void Model::stopWork()
 {
     m_stop->store(true);
     m_stop = makeStopFlag();
+    m_levelStop->store(true);
+    m_levelStop = makeStopFlag();
 }
 
 void Model::startUp()

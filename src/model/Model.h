@@ -7,11 +7,13 @@
 #include "core/FileItem.h"
 #include "core/Pane.h"
 #include "core/Phase.h"
+#include "core/MapLevel.h"
 #include "core/SpaceItem.h"
 #include "engine/Engine.h"
 #include "engine/Stop.h"
 #include "engine/platform/Platform.h"
 #include "model/Prompt.h"
+#include "space/MapLevelReader.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -90,6 +92,13 @@ public:
     const QSet<QString> &leftoverSkip() const { return m_leftoverSkip; }
     double spaceProgress() const { return m_spaceProgress; }
     const QString &spaceCurrent() const { return m_spaceCurrent; }
+    // The folder the space map has open, with its entries; an empty folder is the first
+    // level, the ranking of `space`.
+    const MapLevel &mapLevel() const { return m_mapLevel; }
+    // True while folders of a level being opened are walked (progress in spaceProgress).
+    bool measuringLevel() const { return m_measuringLevel; }
+    // The folder sizes the space scan and the levels opened since have kept.
+    const KeptSizes &keptSizes() const { return m_kept; }
 
     void setFree(qint64 value);
     void setTotal(qint64 value);
@@ -121,6 +130,8 @@ public:
     void setLeftoverSkip(const QSet<QString> &value);
     void setSpaceProgress(double value);
     void setSpaceCurrent(const QString &value);
+    void setMapLevel(const MapLevel &value);
+    void setMeasuringLevel(bool value);
 
     // ---- Derived values
     qint64 quickTotal() const;
@@ -137,6 +148,17 @@ public:
     QList<SpaceItem> leftoverChosen() const;
     qint64 leftoverTotal() const;
     qint64 leftoverSkipSize() const;
+    // The way from the first level to the open folder: the first level (empty folder), then
+    // each folder down from the home folder, or for a folder outside it from the data area
+    // it was opened from.
+    struct MapCrumb {
+        QString folder;
+        QString name;
+    };
+    QList<MapCrumb> mapCrumbs() const;
+    // The largest kept folders inside `folder`, at most `limit`: what the picture of a level
+    // draws inside each block. Memory only.
+    QList<MapEntry> keptFoldersIn(const QString &folder, int limit) const;
     QList<FileItem> largeChosenItems() const;
     // The Trash's measured size; 0 when unmeasured or unmeasurable.
     qint64 trashSize() const;
@@ -169,6 +191,12 @@ public:
 
     // Starts the space scan unless one runs or demonstration mode is on.
     void scanSpace(bool force);
+    // Opens a folder in the space map: at once when its folders were kept, otherwise after
+    // walking them on a worker. Another folder opened meanwhile wins.
+    void openMapFolder(const QString &folder);
+    // Goes up one level of mapCrumbs; from the home folder back to the first level.
+    void openMapParent();
+    void openMapHome();
     // Asks, then moves the chosen leftovers to the Trash.
     void trashLeftovers();
     // Moves `items` to the Trash on a worker; offers to delete what the Trash refuses.
@@ -225,6 +253,8 @@ signals:
     void leftoverSkipChanged();
     void spaceProgressChanged();
     void spaceCurrentChanged();
+    void mapLevelChanged();
+    void measuringLevelChanged();
 
 private:
     struct CleanOutcome;
@@ -246,7 +276,9 @@ private:
     void finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);
-    void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers);
+    void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept);
+    void dropKeptSizes();
+    void finishMapLevel(quint64 request, Engine::MapLevelRead read);
     struct LeftoverRemoval {
         Engine::RemovalResult trashed;
         QList<SpaceItem> leftAlone; // in use again since the scan
@@ -312,6 +344,12 @@ private:
     QSet<QString> m_leftoverSkip;
     double m_spaceProgress = 0;
     QString m_spaceCurrent;
+    MapLevel m_mapLevel;
+    QString m_mapAnchor; // where the crumbs start below the first level
+    bool m_measuringLevel = false;
+    KeptSizes m_kept;
+    quint64 m_levelRequest = 0; // the latest folder asked for
+    StopFlag m_levelStop = makeStopFlag();
 };
 
 } // namespace kavo

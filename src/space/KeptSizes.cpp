@@ -36,9 +36,15 @@ void KeptSizes::keep(KeptTree kept, bool fromScan)
     trimSession();
 }
 
+void KeptSizes::keepLevel(const QString &folder)
+{
+    m_levels.insert(folder);
+}
+
 void KeptSizes::clear()
 {
     m_roots.clear();
+    m_levels.clear();
 }
 
 void KeptSizes::trimSession()
@@ -48,6 +54,8 @@ void KeptSizes::trimSession()
         if (!root->fromScan) {
             sessionTotal += root->kept.tree->nodeCount();
             if (sessionTotal > sessionNodes && root != m_roots.begin()) {
+                // Its level is no longer known whole.
+                m_levels.clear();
                 root = m_roots.erase(root);
                 continue;
             }
@@ -76,6 +84,8 @@ std::optional<KeptSizes::Found> KeptSizes::find(const QString &path) const
 
 bool KeptSizes::keepsLevel(const QString &folder) const
 {
+    if (m_levels.contains(folder))
+        return true;
     const auto found = find(folder);
     return found && found->tree->foldersKept(found->node);
 }

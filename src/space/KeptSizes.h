@@ -3,6 +3,7 @@
 
 #include "engine/SizeTree.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
     // What the scan keeps is kept until the next scan; the levels measured later give way,
     // oldest first, once together they pass `sessionNodes`.
     void keep(KeptTree kept, bool fromScan);
+    // Notes that every folder of `folder` was measured (and kept) when it was opened.
+    void keepLevel(const QString &folder);
     void clear();
 
     // The folder at `path` in the trees, preferring a tree that kept its own folders.
@@ -51,6 +54,7 @@ private:
     void trimSession();
 
     std::vector<Root> m_roots; // the most recently kept first
+    QSet<QString> m_levels;    // opened levels whose folders are roots of their own
 };
 
 } // namespace kavo

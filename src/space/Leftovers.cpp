@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
+#include "space/ProgressRelay.h"
 #include "space/SpaceScan.h"
 
 #include <QFileInfo>
@@ -34,38 +35,6 @@ QString leftoverLogLine(const QList<SpaceItem> &leftovers)
         parts.append(u"%1/%2 %3"_s.arg(item.place, QFileInfo(item.url).fileName(), fmt(item.size)));
     return u"peta ruang: sisa aplikasi "_s + parts.join(u"; "_s);
 }
-
-// Hands progress to the interface thread without flooding it: at most one report waits in
-// the queue at a time, and it carries the newest figures when it is delivered.
-class ProgressRelay {
-public:
-    struct Report {
-        double fraction = 0;
-        QString name;
-    };
-
-    // Returns true when the caller must post a delivery.
-    bool store(double fraction, const QString &name)
-    {
-        QMutexLocker lock(&m_mutex);
-        m_latest = {fraction, name};
-        const bool mustPost = !m_posted;
-        m_posted = true;
-        return mustPost;
-    }
-
-    Report take()
-    {
-        QMutexLocker lock(&m_mutex);
-        m_posted = false;
-        return m_latest;
-    }
-
-private:
-    QMutex m_mutex;
-    Report m_latest;
-    bool m_posted = false;
-};
 
 } // namespace
 
@@ -99,11 +68,13 @@ void Model::scanSpace(bool)
     if (demo() || m_scanningSpace)
         return;
     setScanningSpace(true);
+    // The sizes kept from the last scan go with it: the levels open will be measured again.
+    dropKeptSizes();
     setSpaceProgress(0);
     setSpaceCurrent(QString());
     auto relay = std::make_shared<ProgressRelay>();
     inBackground([this, relay] {
-        const Engine::SpaceScanResult found = Engine::spaceScan([this, relay](double fraction, const QString &name) {
+        Engine::SpaceScanResult found = Engine::spaceScan([this, relay](double fraction, const QString &name) {
             if (!relay->store(fraction, name))
                 return;
             onInterfaceThread([this, relay] {
@@ -113,12 +84,15 @@ void Model::scanSpace(bool)
             });
         });
         Engine::log(leftoverLogLine(found.leftovers));
-        onInterfaceThread([this, found] { finishSpaceScan(found.map, found.leftovers); });
+        auto kept = std::make_shared<std::vector<KeptTree>>(std::move(found.kept));
+        onInterfaceThread([this, found, kept] { finishSpaceScan(found.map, found.leftovers, std::move(*kept)); });
     });
 }
 
-void Model::finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers)
+void Model::finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept)
 {
+    for (KeptTree &tree : kept)
+        m_kept.keep(std::move(tree), true);
     setSpace(map.mid(0, mapLength));
     setLeftovers(leftovers);
     setScanningSpace(false);

@@ -6,6 +6,7 @@
 #include "engine/Files.h"
 #include "engine/Places.h"
 #include "engine/platform/Platform.h"
+#include "space/HomeTree.h"
 #include "space/Ownership.h"
 
 #include <algorithm>
@@ -147,12 +148,16 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
 
     SpaceScanResult result;
     QList<SpaceItem> candidates;
+    const SizeTreeLimits limits;
+    HomeTree tree(home, areas.folders);
     int done = 0;
     for (const Entry &entry : entries) {
         const QString name = fileName(entry.path);
         if (progress)
             progress(++done / total, displayPath(name));
-        const qint64 bytes = size(entry.path);
+        Measured measured = measure(entry.path, limits);
+        const qint64 bytes = measured.bytes;
+        tree.add(entry.path, std::move(measured));
         if (entry.area.isEmpty()) {
             if (bytes <= 0)
                 continue;
@@ -166,6 +171,7 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
             candidates.append(result.map.last());
         }
     }
+    result.kept = tree.build(limits);
     result.leftovers = leftoversAmong(candidates, areas, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/SpaceItem.h"
+#include "space/KeptSizes.h"
 
 #include <QDateTime>
 #include <QList>
@@ -20,6 +21,7 @@ inline constexpr qint64 libraryMin = 20'000'000;
 struct SpaceScanResult {
     QList<SpaceItem> map;       // every sizeable folder, largest first
     QList<SpaceItem> leftovers; // the unowned, untouched, large ones among them, largest first
+    std::vector<KeptTree> kept; // the home folder's tree of folder sizes (and of areas outside it)
 };
 
 // Called on the scanning worker before each entry is measured: the fraction done and the
@@ -28,7 +30,8 @@ using SpaceProgress = std::function<void(double fraction, const QString &name)>;
 
 // Measures every entry of the home folder and of the platform's data areas once (a home
 // entry that holds an area is measured area by area instead), and finds the leftovers of
-// removed applications among them. Blocks; never fails.
+// removed applications among them. The walks are kept as a tree of the home folder (see
+// HomeTree). Blocks; never fails.
 // `now` is when the leftover pass starts; only tests give another.
 SpaceScanResult spaceScan(const SpaceProgress &progress = {}, const QDateTime &now = QDateTime::currentDateTime());
 

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "space/HomeTree.h"
+
+#include "core/NativePath.h"
+#include "engine/Files.h"
+
+#include <algorithm>
+
+namespace kavo::Engine {
+
+namespace {
+
+bool within(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder + u'/');
+}
+
+} // namespace
+
+HomeTree::HomeTree(QString home, QStringList areas)
+    : m_home(std::move(home))
+    , m_areas(std::move(areas))
+{
+}
+
+void HomeTree::add(const QString &path, Measured measured)
+{
+    m_walks.insert_or_assign(path, std::move(measured));
+}
+
+bool HomeTree::holdsArea(const QString &path) const
+{
+    return std::any_of(m_areas.begin(), m_areas.end(), [&](const QString &area) { return within(area, path); });
+}
+
+// A folder on the way to a data area: what the scan walked is taken, the rest walked now.
+// A link is left out even where the scan measured what it points to, since a level shows
+// it as a link: the folder's total stays what its own walk would give.
+std::unique_ptr<MeasuredFolder> HomeTree::compose(const QString &folder, const SizeTreeLimits &limits)
+{
+    auto node = std::make_unique<MeasuredFolder>();
+    node->name = nativePath(fileName(folder)).toStdString();
+    node->pinned = true;
+    qint64 total = 0;
+    for (const FolderEntry &entry : listFolder(folder)) {
+        if (entry.kind == ItemKind::link)
+            continue;
+        Measured measured;
+        if (auto walked = m_walks.find(entry.path); walked != m_walks.end())
+            measured = std::move(walked->second);
+        else if (entry.kind == ItemKind::folder && holdsArea(entry.path))
+            measured.folder = compose(entry.path, limits);
+        else
+            measured = measure(entry.path, limits);
+        if (measured.folder) {
+            total += measured.folder->bytes;
+            node->folders.push_back(std::move(measured.folder));
+        } else {
+            total += measured.bytes;
+        }
+    }
+    node->bytes = total;
+    return node;
+}
+
+std::vector<KeptTree> HomeTree::build(const SizeTreeLimits &limits)
+{
+    std::vector<KeptTree> trees;
+    QStringList roots{m_home};
+    for (const QString &area : std::as_const(m_areas)) {
+        if (!within(area, m_home))
+            roots.append(area);
+    }
+    for (const QString &root : roots) {
+        const std::unique_ptr<MeasuredFolder> folder = compose(root, limits);
+        trees.push_back({root, std::make_shared<const SizeTree>(SizeTree::pack(*folder, limits))});
+    }
+    m_walks.clear();
+    return trees;
+}
+
+} // namespace kavo::Engine

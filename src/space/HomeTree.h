@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/Engine.h"
+#include "space/KeptSizes.h"
+
+#include <QStringList>
+
+#include <unordered_map>
+
+namespace kavo::Engine {
+
+// Puts the walks of the space scan together into one tree of the home folder, so that
+// drilling into any folder the scan measured needs no second walk. The scan measures home
+// entries whole but the data areas (~/.config, ~/.local/share…) entry by entry; the few
+// entries around the areas that the scan does not measure (~/.local/bin, hidden entries of
+// an area) are walked here, so every level of the tree adds up.
+class HomeTree {
+public:
+    HomeTree(QString home, QStringList areas);
+
+    // A walk of the scan, by the path it measured.
+    void add(const QString &path, Measured measured);
+
+    // The trees: the home folder's, then one per data area outside it. Consumes the walks.
+    std::vector<KeptTree> build(const SizeTreeLimits &limits);
+
+private:
+    std::unique_ptr<MeasuredFolder> compose(const QString &folder, const SizeTreeLimits &limits);
+    bool holdsArea(const QString &path) const;
+
+    QString m_home;
+    QStringList m_areas;
+    std::unordered_map<QString, Measured> m_walks;
+};
+
+} // namespace kavo::Engine

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The space map's way down: which folder is open, its crumbs, and reading a level on a worker.
+#include "model/Model.h"
+
+#include "core/NativePath.h"
+#include "core/Text.h"
+#include "engine/Files.h"
+#include "space/ProgressRelay.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+namespace {
+
+QString parentOf(const QString &folder)
+{
+    const qsizetype slash = folder.lastIndexOf(u'/');
+    return slash <= 0 ? u"/"_s : folder.left(slash);
+}
+
+bool within(const QString &path, const QString &folder)
+{
+    return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
+}
+
+} // namespace
+
+void Model::setMapLevel(const MapLevel &value) { assign(m_mapLevel, value, &Model::mapLevelChanged); }
+void Model::setMeasuringLevel(bool value) { assign(m_measuringLevel, value, &Model::measuringLevelChanged); }
+
+QList<Model::MapCrumb> Model::mapCrumbs() const
+{
+    QList<MapCrumb> crumbs{{QString(), kavo::tr(u"Home"_s, u"Home"_s)}};
+    const QString &folder = m_mapLevel.folder;
+    if (folder.isEmpty() || !within(folder, m_mapAnchor))
+        return crumbs;
+    const QString home = Engine::url(u"~"_s);
+    // The anchor is the home folder or a data area elsewhere, which shows as one crumb.
+    if (m_mapAnchor != home)
+        crumbs.append({m_mapAnchor, displayPath(m_mapAnchor)});
+    QString path = m_mapAnchor;
+    for (const QString &name : folder.mid(m_mapAnchor.size()).split(u'/', Qt::SkipEmptyParts)) {
+        path += u'/' + name;
+        crumbs.append({path, displayPath(name)});
+    }
+    return crumbs;
+}
+
+QList<MapEntry> Model::keptFoldersIn(const QString &folder, int limit) const
+{
+    return Engine::keptFoldersIn(folder, m_kept, limit);
+}
+
+void Model::openMapHome()
+{
+    ++m_levelRequest;
+    m_levelStop->store(true);
+    setMeasuringLevel(false);
+    setMapLevel({});
+}
+
+void Model::openMapParent()
+{
+    const QList<MapCrumb> crumbs = mapCrumbs();
+    if (crumbs.size() < 2)
+        openMapHome();
+    else
+        openMapFolder(crumbs.at(crumbs.size() - 2).folder);
+}
+
+void Model::openMapFolder(const QString &folder)
+{
+    if (folder.isEmpty()) {
+        openMapHome();
+        return;
+    }
+    // Demonstration folders do not exist; the way down needs a real scan.
+    if (demo())
+        return;
+    const QString home = Engine::url(u"~"_s);
+    if (!within(folder, m_mapAnchor) || m_mapAnchor.isEmpty())
+        m_mapAnchor = within(folder, home) ? home : parentOf(folder);
+
+    const quint64 request = ++m_levelRequest;
+    m_levelStop->store(true);
+    m_levelStop = makeStopFlag();
+    const bool walks = !m_kept.keepsLevel(folder);
+    if (walks) {
+        setSpaceProgress(0);
+        setSpaceCurrent(QString());
+    }
+    setMeasuringLevel(walks);
+    auto relay = std::make_shared<ProgressRelay>();
+    inBackground([this, folder, request, relay, kept = m_kept, flag = m_levelStop] {
+        const StopScope scope(flag);
+        Engine::MapLevelRead read = Engine::readMapLevel(folder, kept, [this, relay, request](double fraction, const QString &name) {
+            if (!relay->store(fraction, name))
+                return;
+            onInterfaceThread([this, relay, request] {
+                const ProgressRelay::Report report = relay->take();
+                if (request != m_levelRequest)
+                    return;
+                setMeasuringLevel(true);
+                setSpaceProgress(report.fraction);
+                setSpaceCurrent(report.name);
+            });
+        });
+        auto shared = std::make_shared<Engine::MapLevelRead>(std::move(read));
+        onInterfaceThread([this, request, shared] { finishMapLevel(request, std::move(*shared)); });
+    });
+}
+
+void Model::finishMapLevel(quint64 request, Engine::MapLevelRead read)
+{
+    // A walk cut short has partial sizes: neither kept nor shown.
+    if (!read.complete)
+        return;
+    for (KeptTree &tree : read.measured)
+        m_kept.keep(std::move(tree), false);
+    m_kept.keepLevel(read.level.folder);
+    if (request != m_levelRequest)
+        return;
+    setMeasuringLevel(false);
+    setMapLevel(read.level);
+}
+
+void Model::dropKeptSizes()
+{
+    m_kept.clear();
+    m_mapAnchor.clear();
+    openMapHome();
+}
+
+} // namespace kavo

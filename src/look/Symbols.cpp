@@ -31,12 +31,14 @@ constexpr SymbolGlyph table[] = {
     {"arrow.uturn.backward", 0xe166},            // undo
     {"chart.bar.xaxis", 0xe26b},                 // bar_chart
     {"checkmark.circle.fill", 0xe86c},           // check_circle
+    {"chevron.left", 0xe5cb},                    // chevron_left
     {"chevron.right", 0xe5cc},                   // chevron_right
     {"circle", 0xe836},                          // radio_button_unchecked
     {"circle.lefthalf.filled", 0xeb37},          // contrast
     {"clock", 0xe8b5},                           // schedule
     {"cpu", 0xe322},                             // memory
     {"cube", 0xe9fe},                            // view_in_ar
+    {"doc", 0xe24d},                             // insert_drive_file
     {"doc.badge.clock", 0xf1bb},                 // pending_actions
     {"doc.on.doc", 0xe173},                      // file_copy
     {"exclamationmark.triangle.fill", 0xe002},   // warning
@@ -46,7 +48,9 @@ constexpr SymbolGlyph table[] = {
     {"globe", 0xe894},                           // language
     {"hammer", 0xea3c},                          // construction
     {"house", 0xe88a},                           // home
+    {"link", 0xe157},                            // link
     {"list.bullet", 0xe241},                     // format_list_bulleted
+    {"lock", 0xe897},                            // lock
     {"lock.shield", 0xe32a},                     // security
     {"macwindow", 0xe069},                       // web_asset
     {"magnifyingglass", 0xe8b6},                 // search

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/views/SpaceList.h"
 
+#include "core/Format.h"
+#include "core/NativePath.h"
 #include "core/Text.h"
 #include "look/SecondaryLabel.h"
 #include "look/Theme.h"
 #include "model/Model.h"
 #include "space/views/SpaceRow.h"
 
+#include <QKeyEvent>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -15,9 +19,51 @@ using namespace Qt::StringLiterals;
 namespace kavo {
 
 namespace {
+
 constexpr qreal cornerRadius = 14;
 // Dividers start under the names, past the icon column, the way grouped lists read.
 constexpr qreal dividerIndent = 52;
+
+QString lastName(const QString &path)
+{
+    return displayPath(path.mid(path.lastIndexOf(u'/') + 1));
+}
+
+// The line under an entry's name: what it is, since a level mixes files and folders.
+QString placeOf(const MapEntry &entry)
+{
+    switch (entry.kind) {
+    case MapEntryKind::folder: return kavo::tr(u"Folder"_s, u"Folder"_s);
+    case MapEntryKind::file: return kavo::tr(u"Berkas"_s, u"File"_s);
+    case MapEntryKind::link:
+        return kavo::tr(u"Tautan ke %1 (tidak diikuti)"_s, u"Link to %1 (not followed)"_s).arg(displayPath(entry.linkTarget));
+    case MapEntryKind::mountPoint:
+        return kavo::tr(u"Sistem berkas lain, tidak diukur"_s, u"Another file system, not measured"_s);
+    case MapEntryKind::unreadable: return kavo::tr(u"Tidak dapat dibaca"_s, u"Cannot be read"_s);
+    case MapEntryKind::other: return kavo::tr(u"Berkas khusus"_s, u"Special file"_s);
+    }
+    return {};
+}
+
+// The icon by what the entry is; a file's by its name only, so nothing is read from it.
+RowLook lookOf(const MapEntry &entry)
+{
+    switch (entry.kind) {
+    case MapEntryKind::folder: return {{u"folder"_s}, u"folder"_s, true};
+    case MapEntryKind::link: return {{u"inode-symlink"_s, u"emblem-symbolic-link"_s}, u"link"_s, false};
+    case MapEntryKind::mountPoint: return {{u"drive-harddisk"_s, u"drive-removable-media"_s}, u"externaldrive"_s, false};
+    case MapEntryKind::unreadable: return {{u"folder-locked"_s}, u"lock"_s, false};
+    case MapEntryKind::file:
+    case MapEntryKind::other: break;
+    }
+    QStringList names;
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(lastName(entry.path));
+    if (!types.isEmpty())
+        names << types.first().iconName() << types.first().genericIconName();
+    names << u"text-x-generic"_s;
+    return {names, u"doc"_s, false};
+}
+
 } // namespace
 
 SpaceList::SpaceList(Model &model, bool leftovers, QWidget *parent)
@@ -34,15 +80,27 @@ SpaceList::SpaceList(Model &model, bool leftovers, QWidget *parent)
     m_empty->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_empty->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_stack->addWidget(m_empty);
+    m_more = new SecondaryLabel({}, this);
+    m_more->setFont(textStyle(TextStyle::caption));
+    m_more->setContentsMargins(52, 8, 14, 10);
+    m_more->setVisible(false);
+    m_stack->addWidget(m_more);
 
     rebuild();
     connect(&m_model, leftovers ? &Model::leftoversChanged : &Model::spaceChanged, this, &SpaceList::rebuild);
     connect(&m_model, &Model::scanningSpaceChanged, this, &SpaceList::updateEmptyText);
+    if (!leftovers)
+        connect(&m_model, &Model::mapLevelChanged, this, &SpaceList::rebuild);
 }
 
 QString SpaceList::emptyText() const
 {
     return m_rows.isEmpty() ? m_empty->text() : QString();
+}
+
+QString SpaceList::moreText() const
+{
+    return m_more->isVisible() ? m_more->text() : QString();
 }
 
 const QList<SpaceItem> &SpaceList::items() const
@@ -52,22 +110,132 @@ const QList<SpaceItem> &SpaceList::items() const
 
 void SpaceList::rebuild()
 {
+    const QWidget *focused = focusWidget();
+    const bool hadFocus = focused && m_rows.contains(focused);
+    const QString previousFolder = m_shownFolder;
     qDeleteAll(m_rows);
     m_rows.clear();
+    m_more->setVisible(false);
+    const MapLevel &level = m_model.mapLevel();
+    m_shownFolder = m_leftovers ? QString() : level.folder;
+    if (m_shownFolder.isEmpty())
+        addRankingRows();
+    else
+        addLevelRows(level);
+    m_stack->addWidget(m_more); // stays under the rows
+    m_empty->setVisible(m_rows.isEmpty());
+    updateEmptyText();
+    chooseCurrent(previousFolder, hadFocus);
+    update();
+}
+
+void SpaceList::addRankingRows()
+{
     const QList<SpaceItem> &shown = items();
     const qint64 largest = shown.isEmpty() ? 0 : shown.first().size;
     for (const SpaceItem &item : shown) {
-        auto *row = new SpaceRow(item, largest, this);
-        m_stack->addWidget(row);
-        m_rows.append(row);
+        RowLook look;
+        look.opens = !m_leftovers && m_model.keptSizes().find(item.url).has_value();
+        addRow(item, largest, look);
     }
-    m_empty->setVisible(m_rows.isEmpty());
-    updateEmptyText();
-    update();
+}
+
+void SpaceList::addLevelRows(const MapLevel &level)
+{
+    const qint64 largest = level.entries.isEmpty() ? 0 : level.entries.first().size;
+    const qsizetype shown = std::min<qsizetype>(level.entries.size(), maxRows);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const MapEntry &entry = level.entries.at(i);
+        addRow({entry.path, entry.size, lastName(entry.path), placeOf(entry)}, largest, lookOf(entry));
+    }
+    if (const qsizetype rest = level.entries.size() - shown; rest > 0) {
+        qint64 bytes = 0;
+        for (qsizetype i = shown; i < level.entries.size(); ++i)
+            bytes += level.entries.at(i).size;
+        const QString count = QString::number(rest);
+        m_more->setText(kavo::tr(u"…dan %1 lainnya (%2)"_s.arg(count, fmt(bytes)), u"…and %1 more (%2)"_s.arg(count, fmt(bytes))));
+        m_more->setVisible(true);
+    }
+}
+
+void SpaceList::addRow(const SpaceItem &item, qint64 largest, const RowLook &look)
+{
+    auto *row = new SpaceRow(item, largest, look, this);
+    if (!m_leftovers) {
+        row->setFocusPolicy(Qt::StrongFocus);
+        row->installEventFilter(this);
+        const QString path = item.url;
+        connect(row, &SpaceRow::activated, &m_model, [this, path] { m_model.openMapFolder(path); });
+    }
+    m_stack->addWidget(row);
+    m_rows.append(row);
+}
+
+// After a level changes: going up, the folder just left is current, so Back and Return
+// undo each other; otherwise the first row.
+void SpaceList::chooseCurrent(const QString &previousFolder, bool focus)
+{
+    QString next = m_rows.isEmpty() ? QString() : m_rows.first()->item().url;
+    for (const SpaceRow *row : std::as_const(m_rows)) {
+        if (!previousFolder.isEmpty() && row->item().url == previousFolder)
+            next = row->item().url;
+    }
+    m_current.clear();
+    setCurrent(next, focus);
+}
+
+void SpaceList::setCurrent(const QString &path, bool focus)
+{
+    for (SpaceRow *row : std::as_const(m_rows)) {
+        if (row->item().url == path && focus)
+            row->setFocus(Qt::OtherFocusReason);
+    }
+    if (m_current == path)
+        return;
+    m_current = path;
+    emit currentChanged(path);
+}
+
+bool SpaceList::moveCurrent(int key)
+{
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)->hasFocus())
+            at = i;
+    }
+    if (at < 0 || m_rows.isEmpty())
+        return false;
+    qsizetype next = at;
+    switch (key) {
+    case Qt::Key_Up: next = std::max<qsizetype>(0, at - 1); break;
+    case Qt::Key_Down: next = std::min<qsizetype>(m_rows.size() - 1, at + 1); break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = m_rows.size() - 1; break;
+    default: return false;
+    }
+    setCurrent(m_rows.at(next)->item().url, true);
+    return true;
+}
+
+bool SpaceList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && moveCurrent(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    if (event->type() == QEvent::FocusIn) {
+        for (const SpaceRow *row : std::as_const(m_rows)) {
+            if (row == watched)
+                setCurrent(row->item().url);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SpaceList::updateEmptyText()
 {
+    if (!m_shownFolder.isEmpty()) {
+        m_empty->setText(kavo::tr(u"Folder ini kosong."_s, u"This folder is empty."_s));
+        return;
+    }
     m_empty->setText(m_model.scanningSpace()
                          ? kavo::tr(u"Mengukur folder. Bisa beberapa menit di disk yang penuh."_s,
                                     u"Measuring folders. This can take a few minutes on a full disk."_s)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/MapLevel.h"
 #include "core/SpaceItem.h"
 
 #include <QList>
@@ -13,10 +14,15 @@ namespace kavo {
 
 class Model;
 class SpaceRow;
+struct RowLook;
 
 // The bordered list of the space map: one row per folder of Model::space, largest first,
 // with hairlines between them. With no folders yet it says whether they are being measured
 // or were never measured. With `leftovers` set it lists Model::leftovers instead.
+//
+// Once a folder is open (Model::mapLevel) the list shows its entries, files and folders,
+// the largest first. It is the keyboard's way through the map: arrows move between rows,
+// Return opens a folder; the current row is what the picture above highlights.
 class SpaceList : public QWidget {
     Q_OBJECT
 public:
@@ -25,20 +31,42 @@ public:
     const QList<SpaceRow *> &rows() const { return m_rows; }
     // The line shown in place of the rows; empty while there are rows.
     QString emptyText() const;
+    // The line under the rows when a folder holds more than the list shows; else empty.
+    QString moreText() const;
+
+    // The row the keyboard is on (its path), empty when none.
+    const QString &current() const { return m_current; }
+    // Makes the row of `path` current; gives it the focus when `focus` is set.
+    void setCurrent(const QString &path, bool focus = false);
+
+    // Rows shown at most; a folder of a hundred thousand files lists its largest.
+    static constexpr int maxRows = 150;
+
+signals:
+    void currentChanged(const QString &path);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     const QList<SpaceItem> &items() const;
     void rebuild();
+    void addRow(const SpaceItem &item, qint64 largest, const RowLook &look);
+    void addLevelRows(const MapLevel &level);
+    void addRankingRows();
     void updateEmptyText();
+    void chooseCurrent(const QString &previousFolder, bool focus);
+    bool moveCurrent(int key);
 
     Model &m_model;
     bool m_leftovers;
     QVBoxLayout *m_stack = nullptr;
     QLabel *m_empty = nullptr;
+    QLabel *m_more = nullptr;
     QList<SpaceRow *> m_rows;
+    QString m_current;
+    QString m_shownFolder; // the level the rows are of
 };
 
 } // namespace kavo

@@ -8,9 +8,16 @@
 #include "look/Theme.h"
 #include "model/Model.h"
 #include "space/views/MeasuringCard.h"
+#include "space/views/MapCrumbs.h"
 #include "space/views/SpaceList.h"
+#include "space/views/SpaceRow.h"
+#include "space/views/Treemap.h"
 #include "window/ResultChip.h"
 
+#include "core/NativePath.h"
+
+#include <QMouseEvent>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +26,9 @@ namespace kavo {
 
 namespace {
 constexpr int chipIndex = 2; // after the title and the introduction
+constexpr int treemapHeight = 260;
+// More would be too small to see inside a block.
+constexpr int foldersInsideBlock = 40;
 } // namespace
 
 SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
@@ -51,6 +61,8 @@ SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
     m_card = new MeasuringCard(model, m_content);
     m_stack->addWidget(m_card);
     m_list = new SpaceList(model, leftovers, m_content);
+    if (!leftovers)
+        addWayDown();
     m_stack->addWidget(m_list);
     m_stack->addStretch();
     setSeeThroughContent(this, m_content);
@@ -59,6 +71,79 @@ SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
     updateCard();
     connect(&m_model, &Model::resultChanged, this, &SpacePane::updateResult);
     connect(&m_model, &Model::scanningSpaceChanged, this, &SpacePane::updateCard);
+    connect(&m_model, &Model::measuringLevelChanged, this, &SpacePane::updateCard);
+}
+
+void SpacePane::addWayDown()
+{
+    m_crumbs = new MapCrumbs(m_model, m_content);
+    m_stack->addWidget(m_crumbs);
+    m_treemap = new Treemap(m_content);
+    m_treemap->setFixedHeight(treemapHeight);
+    m_stack->addWidget(m_treemap);
+
+    connect(m_treemap, &Treemap::activated, &m_model, &Model::openMapFolder);
+    connect(m_treemap, &Treemap::selected, this, [this](const QString &key) { m_list->setCurrent(key, true); });
+    connect(m_list, &SpaceList::currentChanged, this, [this](const QString &path) {
+        m_treemap->setSelectedKey(path);
+        for (SpaceRow *row : m_list->rows()) {
+            if (row->item().url == path && row->hasFocus())
+                ensureWidgetVisible(row, 0, 24);
+        }
+    });
+    connect(&m_model, &Model::mapLevelChanged, this, &SpacePane::updatePicture);
+    connect(&m_model, &Model::spaceChanged, this, &SpacePane::updatePicture);
+    updatePicture();
+
+    for (const QKeySequence &keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)}) {
+        auto *shortcut = new QShortcut(keys, this, this, &SpacePane::goUp);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    }
+    // The back button of a mouse reaches the page through whichever child is under it.
+    viewport()->installEventFilter(this);
+    m_content->installEventFilter(this);
+}
+
+// The level's entries as blocks, each folder with its largest kept folders inside.
+void SpacePane::updatePicture()
+{
+    QList<TreemapBlock> blocks;
+    const auto addBlock = [&](const QString &path, const QString &name, qint64 size, bool opens) {
+        TreemapBlock block{path, name, size, opens, {}};
+        if (opens) {
+            for (const MapEntry &inside : m_model.keptFoldersIn(path, foldersInsideBlock))
+                block.children.append({inside.path, displayPath(inside.path.mid(inside.path.lastIndexOf(u'/') + 1)),
+                                       inside.size, true, {}});
+        }
+        blocks.append(block);
+    };
+    const MapLevel &level = m_model.mapLevel();
+    if (level.folder.isEmpty()) {
+        for (const SpaceRow *row : m_list->rows())
+            addBlock(row->item().url, row->item().name, row->item().size, row->opens());
+    } else {
+        for (const MapEntry &entry : level.entries.mid(0, SpaceList::maxRows))
+            addBlock(entry.path, displayPath(entry.path.mid(entry.path.lastIndexOf(u'/') + 1)), entry.size, entry.opens());
+    }
+    m_treemap->setBlocks(blocks);
+    m_treemap->setVisible(!blocks.isEmpty());
+    m_treemap->setSelectedKey(m_list->current());
+}
+
+void SpacePane::goUp()
+{
+    if (!m_model.mapLevel().folder.isEmpty())
+        m_model.openMapParent();
+}
+
+bool SpacePane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_treemap && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::BackButton) {
+        goUp();
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 QString SpacePane::title()
@@ -84,7 +169,7 @@ void SpacePane::updateResult()
 
 void SpacePane::updateCard()
 {
-    m_card->setVisible(m_model.scanningSpace());
+    m_card->setVisible(m_model.scanningSpace() || (m_treemap && m_model.measuringLevel()));
 }
 
 } // namespace kavo

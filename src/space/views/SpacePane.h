@@ -7,16 +7,22 @@ class QVBoxLayout;
 
 namespace kavo {
 
+class MapCrumbs;
 class MeasuringCard;
 class Model;
 class ResultChip;
 class SpaceList;
+class Treemap;
 
 // The space-map page: a short introduction, the last result, the measuring card while the
 // space scan runs, and the list of the largest folders. It scrolls as a whole.
 //
 // With `leftovers` set the list shows the leftovers of removed applications instead of the
 // map, without the map's introduction; the main window's map pane passes false.
+//
+// The map goes down: a folder row opens the folder, the crumbs above the list lead back,
+// and Alt+Left, Backspace or the mouse's back button go up one level. A picture of the
+// level, two levels deep, sits above the list and follows its current row.
 class SpacePane : public QScrollArea {
     Q_OBJECT
 public:
@@ -27,13 +33,22 @@ public:
 
     bool showsLeftovers() const { return m_leftovers; }
     SpaceList *list() const { return m_list; }
+    MapCrumbs *crumbs() const { return m_crumbs; }
+    // Null on the leftovers page.
+    Treemap *treemap() const { return m_treemap; }
     MeasuringCard *measuringCard() const { return m_card; }
     // Null while the Model has no result line.
     ResultChip *resultChip() const { return m_chip; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void updateResult();
     void updateCard();
+    void addWayDown();
+    void updatePicture();
+    void goUp();
 
     Model &m_model;
     bool m_leftovers;
@@ -42,6 +57,8 @@ private:
     ResultChip *m_chip = nullptr;
     MeasuringCard *m_card = nullptr;
     SpaceList *m_list = nullptr;
+    MapCrumbs *m_crumbs = nullptr;
+    Treemap *m_treemap = nullptr;
 };
 
 } // namespace kavo

@@ -10,6 +10,8 @@
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -23,9 +25,10 @@ namespace {
 
 constexpr int sizeColumnWidth = 70;
 
-QIcon folderIcon(const QString &path)
+QIcon themeIcon(const QString &path, const RowLook &look)
 {
-    for (const QString &name : Platform::current().iconNames(path)) {
+    const QStringList names = look.iconNames.isEmpty() ? Platform::current().iconNames(path) : look.iconNames;
+    for (const QString &name : names) {
         const QIcon icon = QIcon::fromTheme(name);
         if (!icon.isNull())
             return icon;
@@ -89,11 +92,19 @@ private:
 } // namespace
 
 SpaceRow::SpaceRow(const SpaceItem &item, qint64 maxSize, QWidget *parent)
+    : SpaceRow(item, maxSize, RowLook{}, parent)
+{
+}
+
+SpaceRow::SpaceRow(const SpaceItem &item, qint64 maxSize, const RowLook &look, QWidget *parent)
     : QWidget(parent)
     , m_item(item)
     , m_maxSize(maxSize)
-    , m_icon(folderIcon(item.url))
+    , m_look(look)
+    , m_icon(themeIcon(item.url, look))
 {
+    if (look.opens)
+        setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 14, 8);
@@ -119,6 +130,7 @@ SpaceRow::SpaceRow(const SpaceItem &item, qint64 maxSize, QWidget *parent)
     row->addWidget(m_size);
 
     setAccessibleName(item.name);
+    setAccessibleDescription(item.place.isEmpty() ? fmt(item.size) : fmt(item.size) + u", "_s + item.place);
     recolour();
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &SpaceRow::recolour);
 }
@@ -134,6 +146,40 @@ qreal SpaceRow::barWidth(qint64 size, qint64 maxSize, qreal available)
         return 0;
     const qreal share = qBound(0.0, double(size) / double(maxSize), 1.0);
     return std::max(barHeight, share * available);
+}
+
+void SpaceRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::MouseFocusReason);
+    if (m_look.opens)
+        emit activated();
+}
+
+void SpaceRow::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_look.opens) {
+        emit activated();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SpaceRow::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SpaceRow::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void SpaceRow::enterEvent(QEnterEvent *event)
@@ -179,11 +225,12 @@ void SpaceRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_hovered) {
-        // Inset and rounded, so the highlight stays clear of the list's rounded border.
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(withOpacity(primaryText(), 0.05));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(4, 3, -4, -3), 9, 9);
+    // Inset and rounded, so the highlights stay clear of the list's rounded border.
+    const QRectF highlight = QRectF(rect()).adjusted(4, 3, -4, -3);
+    if (m_hovered || hasFocus()) {
+        painter.setPen(hasFocus() ? QPen(withOpacity(accent(), 0.9), 1.5) : Qt::NoPen);
+        painter.setBrush(withOpacity(hasFocus() ? accent() : primaryText(), hasFocus() ? 0.10 : 0.05));
+        painter.drawRoundedRect(highlight, 9, 9);
     }
     const QRectF icon = iconRect();
     if (!m_icon.isNull()) {
@@ -191,7 +238,7 @@ void SpaceRow::paintEvent(QPaintEvent *)
         return;
     }
     // Without an icon theme the folder gets the accent's folder glyph, like the tiles elsewhere.
-    paintSymbol(painter, icon, u"folder"_s, accent());
+    paintSymbol(painter, icon, m_look.symbol, accent());
 }
 
 } // namespace kavo

@@ -4,12 +4,21 @@
 #include "core/SpaceItem.h"
 
 #include <QIcon>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
 class QToolButton;
 
 namespace kavo {
+
+// What a row shows besides its item, and whether it opens: the theme icons tried in order
+// (none: the platform's icon for the item's path), the symbol drawn when no theme has one.
+struct RowLook {
+    QStringList iconNames = {};
+    QString symbol = QStringLiteral("folder");
+    bool opens = false;
+};
 
 // One folder of the space map: its icon, its name over a size bar and its place, and its
 // size at the trailing edge. The bar is measured against `maxSize`, the largest folder of
@@ -20,12 +29,15 @@ class SpaceRow : public QWidget {
     Q_OBJECT
 public:
     SpaceRow(const SpaceItem &item, qint64 maxSize, QWidget *parent = nullptr);
+    SpaceRow(const SpaceItem &item, qint64 maxSize, const RowLook &look, QWidget *parent = nullptr);
 
     const SpaceItem &item() const { return m_item; }
     qint64 maxSize() const { return m_maxSize; }
     bool isHovered() const { return m_hovered; }
     QToolButton *revealButton() const { return m_reveal; }
     QString sizeText() const;
+    // True for a folder the space map can open (a click or Return does).
+    bool opens() const { return m_look.opens; }
 
     // How long the filled part of a bar `available` wide is: the item's share of the
     // largest, but never thinner than its own height, so a tiny folder still shows a dot.
@@ -33,7 +45,14 @@ public:
     static constexpr qreal barHeight = 4;
     static constexpr qreal iconSide = 26;
 
+signals:
+    void activated();
+
 protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -46,6 +65,7 @@ private:
 
     SpaceItem m_item;
     qint64 m_maxSize;
+    RowLook m_look;
     bool m_hovered = false;
     QIcon m_icon;
     QWidget *m_iconSlot = nullptr;

@@ -23,7 +23,6 @@ namespace {
 // Below this side a block is not drawn: its area stays in the colour of what holds it.
 constexpr qreal minSide = 2;
 constexpr qreal topRadius = 6;
-constexpr qreal childRadius = 3;
 constexpr qreal topPadding = 7;
 constexpr qreal childPadding = 4;
 // An elided name is shown only when at least this many of its characters are left.
@@ -31,6 +30,8 @@ constexpr qsizetype minVisibleChars = 3;
 // How far each rank's fill moves from the accent towards the background, so that
 // neighbouring blocks differ while all stay recognisably the accent.
 constexpr qreal rankTints[] = {0.0, 0.26, 0.12, 0.36, 0.19};
+// The same for a folder's entries, starting from the folder's own fill.
+constexpr qreal childTints[] = {0.18, 0.32, 0.25};
 
 // `a` moved towards `b` by `amount` (0 keeps a, 1 gives b), opaque.
 QColor mixed(const QColor &a, const QColor &b, qreal amount)
@@ -67,8 +68,8 @@ bool isDrawable(const QRectF &rect)
     return rect.width() >= minSide && rect.height() >= minSide;
 }
 
-// The painted shapes leave a gap around each block, through which the background (between
-// top-level blocks) or the folder's colour (between its entries) shows as a separator.
+// The painted shapes leave a gap around each block: the background shows between top-level
+// blocks, a separator line between a folder's entries.
 QRectF topShape(const QRectF &rect)
 {
     return rect.adjusted(1, 1, -1, -1);
@@ -85,6 +86,13 @@ QPainterPath rounded(const QRectF &shape, qreal radius)
     QPainterPath path;
     path.addRoundedRect(shape, r, r);
     return path;
+}
+
+// The body's edges, made the size of the entries' shapes, with corners that follow the
+// folder's own at the inset.
+QPainterPath childClip(const QRectF &body)
+{
+    return rounded(childShape(body), topRadius - 2);
 }
 
 // `name` as far as it fits in `width`: whole, elided, or empty when too little would be left.
@@ -141,8 +149,13 @@ QColor topFill(const QWidget &widget, qsizetype rank, bool drillable)
 
 QColor childFill(const QWidget &widget, const QColor &parent, qsizetype index, bool drillable)
 {
-    const QColor fill = mixed(parent, backdrop(widget), index % 2 == 0 ? 0.16 : 0.24);
+    const QColor fill = mixed(parent, backdrop(widget), childTints[index % std::size(childTints)]);
     return drillable ? fill : mixed(fill, backdrop(widget), 0.3);
+}
+
+QColor separator(const QWidget &widget, const QColor &parent)
+{
+    return mixed(parent, backdrop(widget), 0.6);
 }
 
 QString describeBlock(const TreemapBlock &block)
@@ -287,8 +300,8 @@ void Treemap::layOut()
         const QRectF rect = snapped(rects[i]);
         if (!isDrawable(rect))
             continue;
-        m_tops.append({i, -1, rect});
         const QRectF body = childArea(m_blocks[i], topShape(rect));
+        m_tops.append({i, -1, rect, body});
         if (!body.isEmpty())
             layOutChildren(i, body);
     }
@@ -314,7 +327,7 @@ void Treemap::layOutChildren(qsizetype top, const QRectF &body)
     for (qsizetype i = 0; i < parent.children.size(); ++i) {
         const QRectF rect = snapped(rects[rest > 0 && i >= restIndex ? i + 1 : i]);
         if (isDrawable(rect))
-            m_children.append({top, i, rect});
+            m_children.append({top, i, rect, body});
     }
 }
 
@@ -363,10 +376,10 @@ void Treemap::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    for (const Tile &tile : std::as_const(m_tops))
+    for (const Tile &tile : std::as_const(m_tops)) {
         paintTop(painter, tile);
-    for (const Tile &tile : std::as_const(m_children))
-        paintChild(painter, tile);
+        paintChildren(painter, tile);
+    }
     paintHighlights(painter);
 }
 
@@ -376,19 +389,35 @@ void Treemap::paintTop(QPainter &painter, const Tile &tile) const
     const QColor fill = topFill(*this, tile.top, block.drillable);
     const QRectF shape = topShape(tile.rect);
     painter.fillPath(rounded(shape, topRadius), fill);
-    if (childArea(block, shape).isEmpty())
+    if (tile.body.isEmpty())
         paintLabel(painter, shape, block, fill, true);
     else
         paintHeader(painter, block, shape, fill);
+}
+
+// The entries keep to the folder's rounded corners.
+void Treemap::paintChildren(QPainter &painter, const Tile &top) const
+{
+    if (top.body.isEmpty())
+        return;
+    painter.save();
+    painter.setClipPath(childClip(top.body));
+    for (const Tile &tile : m_children) {
+        if (tile.top == top.top)
+            paintChild(painter, tile);
+    }
+    painter.restore();
 }
 
 void Treemap::paintChild(QPainter &painter, const Tile &tile) const
 {
     const TreemapBlock &parent = m_blocks[tile.top];
     const TreemapBlock &block = parent.children[tile.child];
-    const QColor fill = childFill(*this, topFill(*this, tile.top, parent.drillable), tile.child, block.drillable);
+    const QColor parentFill = topFill(*this, tile.top, parent.drillable);
+    const QColor fill = childFill(*this, parentFill, tile.child, block.drillable);
     const QRectF shape = childShape(tile.rect);
-    painter.fillPath(rounded(shape, childRadius), fill);
+    painter.fillRect(tile.rect, separator(*this, parentFill));
+    painter.fillRect(shape, fill);
     paintLabel(painter, shape, block, fill, false);
 }
 
@@ -421,9 +450,11 @@ void Treemap::paintHeader(QPainter &painter, const TreemapBlock &block, const QR
 void Treemap::paintHighlights(QPainter &painter) const
 {
     if (const Tile *hovered = tileFor(m_hoveredKey)) {
-        const bool topLevel = hovered->child < 0;
-        const QRectF shape = topLevel ? topShape(hovered->rect) : childShape(hovered->rect);
-        painter.fillPath(rounded(shape, topLevel ? topRadius : childRadius), QColor(255, 255, 255, 46));
+        const QColor veil(255, 255, 255, 46);
+        if (hovered->child < 0)
+            painter.fillPath(rounded(topShape(hovered->rect), topRadius), veil);
+        else
+            painter.fillPath(childClip(hovered->body).intersected(rounded(childShape(hovered->rect), 0)), veil);
     }
     if (const Tile *selected = tileFor(m_selectedKey); selected && selected->child < 0) {
         painter.setPen(QPen(primaryText(), 2));

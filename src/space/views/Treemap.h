@@ -64,11 +64,13 @@ protected:
 
 private:
     // A block that is drawn: top is its index in m_blocks, child its index among that
-    // block's children (or -1 for the top-level block itself).
+    // block's children (or -1 for the top-level block itself). body is where the top-level
+    // block's entries go, empty when they are not shown.
     struct Tile {
         qsizetype top = 0;
         qsizetype child = -1;
         QRectF rect;
+        QRectF body;
     };
 
     void layOut();
@@ -81,6 +83,7 @@ private:
     void describe();
 
     void paintTop(QPainter &painter, const Tile &tile) const;
+    void paintChildren(QPainter &painter, const Tile &top) const;
     void paintChild(QPainter &painter, const Tile &tile) const;
     void paintHeader(QPainter &painter, const TreemapBlock &block, const QRectF &shape, const QColor &fill) const;
     void paintHighlights(QPainter &painter) const;

@@ -196,7 +196,7 @@ void saveTreemaps(const QString &out)
         entry(u".thunderbird"_s, 90'000'000, true),
         entry(u".bash_history"_s, 2'000'000, false),
     };
-    for (const char *appearance : {"terang", "gelap"}) {
+    for (const auto &[appearance, name] : {std::pair{"terang", "light"}, std::pair{"gelap", "dark"}}) {
         applyAppearance(QString::fromLatin1(appearance));
         QWidget frame;
         frame.setAutoFillBackground(true);
@@ -208,7 +208,7 @@ void saveTreemaps(const QString &out)
         map->setSelectedKey(home[4].key);
         layout->addWidget(map);
         frame.show();
-        save(frame, u"%1/treemap-%2.png"_s.arg(out, QLatin1StringView(appearance)));
+        save(frame, u"%1/treemap-%2.png"_s.arg(out, QLatin1StringView(name)));
     }
 }
 
@@ -232,6 +232,7 @@ int main(int argc, char *argv[])
     Prefs::set(Prefs::demo, true);
     Prefs::set(Prefs::autoUpdateCheck, false);
 
+    if (qEnvironmentVariableIsSet("TMP_TREEMAP_ONLY")) { saveTreemaps(out); return 0; }
     Model model(std::make_unique<DecliningPrompt>());
     fillSpace(model, Platform::current().homeDir());
     MainWindow window(model);

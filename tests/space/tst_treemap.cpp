@@ -100,6 +100,7 @@ private slots:
     void emptyLevelPaints();
     void longNamesStayInsideTheirBlocks();
     void tooltipNamesTheBlockAndItsSize();
+    void hoverLightensTheBlockAndPointsAtFolders();
     void accessibleDescriptionNamesTheLargest();
 
 private:
@@ -281,22 +282,28 @@ void TreemapTest::emptyLevelPaints()
 }
 
 // A name far wider than its block is elided or left out, and no text reaches past the
-// block: the pixels outside the blocks stay untouched.
+// block: the separator around every top-level block stays clear.
 void TreemapTest::longNamesStayInsideTheirBlocks()
 {
     const QString longName = u"a-very-long-file-name-that-no-block-can-hold-"_s.repeated(8);
-    QList<TreemapBlock> blocks{block(u"wide"_s, 70, true, {child(block(u"wide"_s, 0), longName, 60)}),
-                               block(longName, 20), block(longName + u'2', 9), block(longName + u'3', 1)};
-    m_map->setBlocks(blocks);
+    const TreemapBlock wide = block(u"wide"_s, 70, true);
+    m_map->setBlocks({block(u"wide"_s, 70, true, {child(wide, longName, 60), child(wide, longName + u'1', 4)}),
+                      block(longName, 20), block(longName + u'2', 9), block(longName + u'3', 1)});
     QImage image(m_map->size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     m_map->render(&image, {}, {}, QWidget::DrawChildren);
+    int clear = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (m_map->keyAt(QPointF(x + 0.5, y + 0.5)).isEmpty())
-                QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+            const QPointF centre(x + 0.5, y + 0.5);
+            const QRectF block = m_map->blockRect(m_map->topKeyAt(centre));
+            if (block.adjusted(1, 1, -1, -1).contains(centre))
+                continue;
+            QVERIFY2(qAlpha(image.pixel(x, y)) == 0, qPrintable(u"%1,%2"_s.arg(x).arg(y)));
+            ++clear;
         }
     }
+    QVERIFY(clear > 1000);
 }
 
 void TreemapTest::tooltipNamesTheBlockAndItsSize()
@@ -308,6 +315,20 @@ void TreemapTest::tooltipNamesTheBlockAndItsSize()
     QTRY_VERIFY(QToolTip::isVisible());
     QVERIFY2(QToolTip::text().contains(u"flatpak"_s), qPrintable(QToolTip::text()));
     QVERIFY2(QToolTip::text().contains(fmt(6 * GB)), qPrintable(QToolTip::text()));
+}
+
+void TreemapTest::hoverLightensTheBlockAndPointsAtFolders()
+{
+    const QRectF file = m_map->blockRect(m_map->blocks()[3].key);
+    const QRectF folder = m_map->blockRect(m_map->blocks()[1].children[0].key);
+    const QPoint quiet = file.bottomRight().toPoint() - QPoint(4, 4); // away from the label
+    const QColor before = m_map->grab().toImage().pixelColor(quiet);
+    QTest::mouseMove(m_map.get(), file.center().toPoint());
+    QTRY_VERIFY(m_map->grab().toImage().pixelColor(quiet).lightnessF() > before.lightnessF());
+    QCOMPARE(m_map->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(m_map.get(), folder.center().toPoint());
+    QTRY_COMPARE(m_map->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(m_map->grab().toImage().pixelColor(quiet), before);
 }
 
 void TreemapTest::accessibleDescriptionNamesTheLargest()

@@ -232,7 +232,6 @@ int main(int argc, char *argv[])
     Prefs::set(Prefs::demo, true);
     Prefs::set(Prefs::autoUpdateCheck, false);
 
-    if (qEnvironmentVariableIsSet("TMP_TREEMAP_ONLY")) { saveTreemaps(out); return 0; }
     Model model(std::make_unique<DecliningPrompt>());
     fillSpace(model, Platform::current().homeDir());
     MainWindow window(model);

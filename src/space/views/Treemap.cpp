@@ -380,13 +380,13 @@ void Treemap::paintEvent(QPaintEvent *)
         paintTop(painter, tile);
         paintChildren(painter, tile);
     }
-    paintHighlights(painter);
+    paintSelection(painter);
 }
 
 void Treemap::paintTop(QPainter &painter, const Tile &tile) const
 {
     const TreemapBlock &block = m_blocks[tile.top];
-    const QColor fill = topFill(*this, tile.top, block.drillable);
+    const QColor fill = lit(tile, topFill(*this, tile.top, block.drillable));
     const QRectF shape = topShape(tile.rect);
     painter.fillPath(rounded(shape, topRadius), fill);
     if (tile.body.isEmpty())
@@ -414,7 +414,7 @@ void Treemap::paintChild(QPainter &painter, const Tile &tile) const
     const TreemapBlock &parent = m_blocks[tile.top];
     const TreemapBlock &block = parent.children[tile.child];
     const QColor parentFill = topFill(*this, tile.top, parent.drillable);
-    const QColor fill = childFill(*this, parentFill, tile.child, block.drillable);
+    const QColor fill = lit(tile, childFill(*this, parentFill, tile.child, block.drillable));
     const QRectF shape = childShape(tile.rect);
     painter.fillRect(tile.rect, separator(*this, parentFill));
     painter.fillRect(shape, fill);
@@ -447,21 +447,21 @@ void Treemap::paintHeader(QPainter &painter, const TreemapBlock &block, const QR
     painter.restore();
 }
 
-void Treemap::paintHighlights(QPainter &painter) const
+void Treemap::paintSelection(QPainter &painter) const
 {
-    if (const Tile *hovered = tileFor(m_hoveredKey)) {
-        const QColor veil(255, 255, 255, 46);
-        if (hovered->child < 0)
-            painter.fillPath(rounded(topShape(hovered->rect), topRadius), veil);
-        else
-            painter.fillPath(childClip(hovered->body).intersected(rounded(childShape(hovered->rect), 0)), veil);
-    }
     if (const Tile *selected = tileFor(m_selectedKey); selected && selected->child < 0) {
         painter.setPen(QPen(primaryText(), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(rounded(topShape(selected->rect).adjusted(1, 1, -1, -1), topRadius - 1));
         painter.setPen(Qt::NoPen);
     }
+}
+
+// The block under the pointer is lit before its label goes on, so the label keeps its
+// contrast.
+QColor Treemap::lit(const Tile &tile, const QColor &fill) const
+{
+    return blockOf(tile).key == m_hoveredKey ? mixed(fill, Qt::white, 0.2) : fill;
 }
 
 } // namespace kavo

@@ -86,7 +86,8 @@ private:
     void paintChildren(QPainter &painter, const Tile &top) const;
     void paintChild(QPainter &painter, const Tile &tile) const;
     void paintHeader(QPainter &painter, const TreemapBlock &block, const QRectF &shape, const QColor &fill) const;
-    void paintHighlights(QPainter &painter) const;
+    void paintSelection(QPainter &painter) const;
+    QColor lit(const Tile &tile, const QColor &fill) const;
 
     QList<TreemapBlock> m_blocks;
     QList<Tile> m_tops;

@@ -5,8 +5,8 @@
 #include "core/Text.h"
 #include "look/Theme.h"
 #include "space/Squarify.h"
+#include "space/views/TreemapLook.h"
 
-#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,43 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace kavo {
 
+using namespace treemap;
+
 namespace {
 
 // Below this side a block is not drawn: its area stays in the colour of what holds it.
 constexpr qreal minSide = 2;
-constexpr qreal topRadius = 6;
-constexpr qreal topPadding = 7;
-constexpr qreal childPadding = 4;
-// An elided name is shown only when at least this many of its characters are left.
-constexpr qsizetype minVisibleChars = 3;
-// How far each rank's fill moves from the accent towards the background, so that
-// neighbouring blocks differ while all stay recognisably the accent.
-constexpr qreal rankTints[] = {0.0, 0.26, 0.12, 0.36, 0.19};
-// The same for a folder's entries, starting from the folder's own fill.
-constexpr qreal childTints[] = {0.18, 0.32, 0.25};
-
-// `a` moved towards `b` by `amount` (0 keeps a, 1 gives b), opaque.
-QColor mixed(const QColor &a, const QColor &b, qreal amount)
-{
-    const auto channel = [amount](float x, float y) { return x + (y - x) * float(amount); };
-    return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()),
-                            channel(a.blueF(), b.blueF()));
-}
-
-QFont nameFont(bool topLevel)
-{
-    return textStyle(topLevel ? TextStyle::callout : TextStyle::caption, QFont::DemiBold);
-}
-
-QFont sizeFont()
-{
-    return textStyle(TextStyle::caption);
-}
-
-qreal headerHeight()
-{
-    return QFontMetricsF(nameFont(true)).height() + 8;
-}
 
 // A block's rectangle moved to whole pixels: neighbours keep sharing their edge, and the
 // edges stay sharp.
@@ -66,96 +35,6 @@ QRectF snapped(const QRectF &rect)
 bool isDrawable(const QRectF &rect)
 {
     return rect.width() >= minSide && rect.height() >= minSide;
-}
-
-// The painted shapes leave a gap around each block: the background shows between top-level
-// blocks, a separator line between a folder's entries.
-QRectF topShape(const QRectF &rect)
-{
-    return rect.adjusted(1, 1, -1, -1);
-}
-
-QRectF childShape(const QRectF &rect)
-{
-    return rect.adjusted(0, 0, -1, -1);
-}
-
-QPainterPath rounded(const QRectF &shape, qreal radius)
-{
-    const qreal r = std::min({radius, shape.width() / 2, shape.height() / 2});
-    QPainterPath path;
-    path.addRoundedRect(shape, r, r);
-    return path;
-}
-
-// The body's edges, made the size of the entries' shapes, with corners that follow the
-// folder's own at the inset.
-QPainterPath childClip(const QRectF &body)
-{
-    return rounded(childShape(body), topRadius - 2);
-}
-
-// `name` as far as it fits in `width`: whole, elided, or empty when too little would be left.
-QString fittedName(const QFontMetricsF &metrics, const QString &name, qreal width)
-{
-    if (metrics.horizontalAdvance(name) <= width)
-        return name;
-    const QString elided = metrics.elidedText(name, Qt::ElideRight, width);
-    return elided.size() - 1 >= minVisibleChars ? elided : QString();
-}
-
-QString sizeLine(const TreemapBlock &block)
-{
-    return fmt(block.size);
-}
-
-// The name on the first line and the size on the second, each only when it fits in `box`.
-void paintLabel(QPainter &painter, const QRectF &box, const TreemapBlock &block, const QColor &fill, bool topLevel)
-{
-    const qreal padding = topLevel ? topPadding : childPadding;
-    const QRectF area = box.adjusted(padding, padding - 2, -padding, -padding + 2);
-    const QFont font = nameFont(topLevel);
-    const QFontMetricsF names(font);
-    const QString name = fittedName(names, block.label, area.width());
-    if (name.isEmpty() || area.height() < names.height())
-        return;
-    painter.save();
-    painter.setClipRect(box);
-    const QColor ink = textOn(fill);
-    painter.setPen(ink);
-    painter.setFont(font);
-    painter.drawText(QPointF(area.left(), area.top() + names.ascent()), name);
-    const QFontMetricsF sizes(sizeFont());
-    const QString size = sizeLine(block);
-    if (area.height() >= names.height() + sizes.height() && sizes.horizontalAdvance(size) <= area.width()) {
-        painter.setPen(withOpacity(ink, 0.78));
-        painter.setFont(sizeFont());
-        painter.drawText(QPointF(area.left(), area.top() + names.height() + sizes.ascent()), size);
-    }
-    painter.restore();
-}
-
-QColor backdrop(const QWidget &widget)
-{
-    return widget.palette().color(QPalette::Window);
-}
-
-QColor topFill(const QWidget &widget, qsizetype rank, bool drillable)
-{
-    const QColor fill = mixed(accent(), backdrop(widget), rankTints[rank % std::size(rankTints)]);
-    // Files are what a folder cannot be opened into: a quieter version of the same tint.
-    return drillable ? fill : mixed(fill, backdrop(widget), 0.45);
-}
-
-QColor childFill(const QWidget &widget, const QColor &parent, qsizetype index, bool drillable)
-{
-    const QColor fill = mixed(parent, backdrop(widget), childTints[index % std::size(childTints)]);
-    return drillable ? fill : mixed(fill, backdrop(widget), 0.3);
-}
-
-QColor separator(const QWidget &widget, const QColor &parent)
-{
-    return mixed(parent, backdrop(widget), 0.6);
 }
 
 QString describeBlock(const TreemapBlock &block)
@@ -362,6 +241,8 @@ const Treemap::Tile *Treemap::tileAt(const QPointF &point, bool drillableOnly) c
 
 const Treemap::Tile *Treemap::tileFor(const QString &key) const
 {
+    if (key.isEmpty())
+        return nullptr;
     for (const QList<Tile> *level : {&m_children, &m_tops}) {
         for (const Tile &tile : *level) {
             if (blockOf(tile).key == key)
@@ -390,9 +271,9 @@ void Treemap::paintTop(QPainter &painter, const Tile &tile) const
     const QRectF shape = topShape(tile.rect);
     painter.fillPath(rounded(shape, topRadius), fill);
     if (tile.body.isEmpty())
-        paintLabel(painter, shape, block, fill, true);
+        paintLabel(painter, shape, block.label, block.size, fill, true);
     else
-        paintHeader(painter, block, shape, fill);
+        paintHeader(painter, shape, block.label, block.size, fill);
 }
 
 // The entries keep to the folder's rounded corners.
@@ -418,33 +299,7 @@ void Treemap::paintChild(QPainter &painter, const Tile &tile) const
     const QRectF shape = childShape(tile.rect);
     painter.fillRect(tile.rect, separator(*this, parentFill));
     painter.fillRect(shape, fill);
-    paintLabel(painter, shape, block, fill, false);
-}
-
-// A folder's name on the left of its header strip and its size on the right, the size
-// giving way first when the strip is narrow.
-void Treemap::paintHeader(QPainter &painter, const TreemapBlock &block, const QRectF &shape, const QColor &fill) const
-{
-    const QRectF strip(shape.left() + topPadding, shape.top(), shape.width() - 2 * topPadding, headerHeight());
-    const QFontMetricsF names(nameFont(true));
-    const QFontMetricsF sizes(sizeFont());
-    const QString size = sizeLine(block);
-    const qreal sizeWidth = sizes.horizontalAdvance(size);
-    const bool sizeFits = names.horizontalAdvance(block.label) + topPadding + sizeWidth <= strip.width();
-    const QString name = fittedName(names, block.label, strip.width());
-    painter.save();
-    painter.setClipRect(shape);
-    const QColor ink = textOn(fill);
-    const qreal baseline = strip.center().y() + (names.ascent() - names.descent()) / 2;
-    painter.setPen(ink);
-    painter.setFont(nameFont(true));
-    painter.drawText(QPointF(strip.left(), baseline), name);
-    if (sizeFits) {
-        painter.setPen(withOpacity(ink, 0.78));
-        painter.setFont(sizeFont());
-        painter.drawText(QPointF(strip.right() - sizeWidth, baseline), size);
-    }
-    painter.restore();
+    paintLabel(painter, shape, block.label, block.size, fill, false);
 }
 
 void Treemap::paintSelection(QPainter &painter) const
@@ -461,7 +316,7 @@ void Treemap::paintSelection(QPainter &painter) const
 // contrast.
 QColor Treemap::lit(const Tile &tile, const QColor &fill) const
 {
-    return blockOf(tile).key == m_hoveredKey ? mixed(fill, Qt::white, 0.2) : fill;
+    return !m_hoveredKey.isEmpty() && blockOf(tile).key == m_hoveredKey ? mixed(fill, Qt::white, 0.2) : fill;
 }
 
 } // namespace kavo

@@ -85,7 +85,6 @@ private:
     void paintTop(QPainter &painter, const Tile &tile) const;
     void paintChildren(QPainter &painter, const Tile &top) const;
     void paintChild(QPainter &painter, const Tile &tile) const;
-    void paintHeader(QPainter &painter, const TreemapBlock &block, const QRectF &shape, const QColor &fill) const;
     void paintSelection(QPainter &painter) const;
     QColor lit(const Tile &tile, const QColor &fill) const;
 

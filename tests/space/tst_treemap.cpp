@@ -2,12 +2,16 @@
 #include "support/TestHome.h"
 
 #include "core/Format.h"
+#include "core/Prefs.h"
+#include "look/Skin.h"
 #include "look/Theme.h"
 #include "space/Squarify.h"
 #include "space/views/Treemap.h"
+#include "space/views/TreemapLook.h"
 
 #include <QHelpEvent>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -99,6 +103,10 @@ private slots:
     void settingTheSelectionIsSilent();
     void emptyLevelPaints();
     void longNamesStayInsideTheirBlocks();
+    void labelsShowOnlyWhatFits_data();
+    void labelsShowOnlyWhatFits();
+    void labelsKeepTheirContrast_data();
+    void labelsKeepTheirContrast();
     void tooltipNamesTheBlockAndItsSize();
     void hoverLightensTheBlockAndPointsAtFolders();
     void accessibleDescriptionNamesTheLargest();
@@ -304,6 +312,69 @@ void TreemapTest::longNamesStayInsideTheirBlocks()
         }
     }
     QVERIFY(clear > 1000);
+}
+
+void TreemapTest::labelsShowOnlyWhatFits_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("drawn");
+
+    QTest::newRow("roomy") << 200 << 60 << true;
+    QTest::newRow("a few characters") << 46 << 40 << true;
+    QTest::newRow("one character") << 18 << 40 << false;
+    QTest::newRow("too low for a line") << 200 << 9 << false;
+}
+
+// A name is elided only while a few of its characters stay readable; below that, and where
+// not even one line fits, the block shows no text at all rather than a stray "…".
+void TreemapTest::labelsShowOnlyWhatFits()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, drawn);
+    const QColor fill(40, 90, 80);
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(fill);
+    QImage blank = image;
+    {
+        QPainter painter(&image);
+        treemap::paintLabel(painter, QRectF(image.rect()), u"Steam library folders"_s, 40 * GB, fill, false);
+    }
+    QCOMPARE(image != blank, drawn);
+}
+
+void TreemapTest::labelsKeepTheirContrast_data()
+{
+    QTest::addColumn<QString>("appearance");
+    QTest::addColumn<QString>("skin");
+    for (const QString &appearance : {u"terang"_s, u"gelap"_s}) {
+        for (const Skin skin : allSkins())
+            QTest::newRow(qPrintable(appearance + u' ' + rawValue(skin))) << appearance << rawValue(skin);
+    }
+}
+
+// Every tint a block can take, folder or file, at either level, carries readable text.
+void TreemapTest::labelsKeepTheirContrast()
+{
+    QFETCH(QString, appearance);
+    QFETCH(QString, skin);
+    Prefs::set(Prefs::skin, skin);
+    applyAppearance(appearance);
+    for (int rank = 0; rank < 10; ++rank) {
+        for (const bool folder : {true, false}) {
+            const QColor top = treemap::topFill(*m_map, rank, folder);
+            QList<QColor> fills{top};
+            for (int index = 0; index < 6; ++index)
+                fills << treemap::childFill(*m_map, top, index, true) << treemap::childFill(*m_map, top, index, false);
+            for (const QColor &fill : std::as_const(fills)) {
+                const double contrast = contrastRatio(textOn(fill), fill);
+                QVERIFY2(contrast >= 4.5, qPrintable(u"%1 on %2: %3"_s.arg(textOn(fill).name(), fill.name()).arg(contrast)));
+            }
+        }
+    }
+    Prefs::set(Prefs::skin, u"sage"_s);
+    applyAppearance(u"terang"_s);
 }
 
 void TreemapTest::tooltipNamesTheBlockAndItsSize()

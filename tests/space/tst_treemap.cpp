@@ -322,7 +322,8 @@ void TreemapTest::labelsShowOnlyWhatFits_data()
 
     QTest::newRow("roomy") << 200 << 60 << true;
     QTest::newRow("a few characters") << 46 << 40 << true;
-    QTest::newRow("one character") << 18 << 40 << false;
+    QTest::newRow("only the ellipsis") << 24 << 40 << false;
+    QTest::newRow("one character") << 30 << 40 << false;
     QTest::newRow("too low for a line") << 200 << 9 << false;
 }
 

@@ -14,10 +14,12 @@
 #include "model/Model.h"
 #include "shell/AccessSheet.h"
 #include "shell/MenuBarPanel.h"
+#include "space/views/Treemap.h"
 #include "update/Updater.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -164,6 +166,52 @@ void saveWithAccessSheet(QWidget &window, Model &model, const QString &path)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
+// The treemap alone, on the window's colour, showing a home folder the way a scan finds it:
+// a few large folders with their own largest entries, some middling ones and loose files.
+void saveTreemaps(const QString &out)
+{
+    const auto entry = [](const QString &path, qint64 size, bool folder, QList<TreemapBlock> children = {}) {
+        return TreemapBlock{u"/home/ana/"_s + path, path.section(u'/', -1), size, folder, std::move(children)};
+    };
+    const QList<TreemapBlock> home{
+        entry(u"Projects"_s, 48'200'000'000, true,
+              {entry(u"Projects/kavo"_s, 21'000'000'000, true), entry(u"Projects/linux"_s, 14'300'000'000, true),
+               entry(u"Projects/photo-archive"_s, 7'900'000'000, true), entry(u"Projects/notes.sqlite"_s, 1'200'000'000, false),
+               entry(u"Projects/old-builds"_s, 900'000'000, true)}),
+        entry(u"Videos"_s, 21'700'000'000, true,
+              {entry(u"Videos/Holiday 2025.mkv"_s, 9'400'000'000, false), entry(u"Videos/Screencasts"_s, 6'200'000'000, true),
+               entry(u"Videos/Conference talk.mp4"_s, 4'100'000'000, false)}),
+        entry(u".var"_s, 9'300'000'000, true,
+              {entry(u".var/app"_s, 9'250'000'000, true)}),
+        entry(u"Pictures"_s, 6'100'000'000, true,
+              {entry(u"Pictures/2024"_s, 3'300'000'000, true), entry(u"Pictures/2025"_s, 2'500'000'000, true)}),
+        entry(u"ubuntu-24.04.1-desktop-amd64.iso"_s, 6'000'000'000, false),
+        entry(u"Downloads"_s, 3'900'000'000, true,
+              {entry(u"Downloads/installer.run"_s, 1'900'000'000, false), entry(u"Downloads/datasets"_s, 1'400'000'000, true)}),
+        entry(u".cache"_s, 2'300'000'000, true),
+        entry(u"backup-2025-11.tar.zst"_s, 1'600'000'000, false),
+        entry(u"Music"_s, 900'000'000, true),
+        entry(u"Documents"_s, 420'000'000, true),
+        entry(u"core.dump"_s, 180'000'000, false),
+        entry(u".thunderbird"_s, 90'000'000, true),
+        entry(u".bash_history"_s, 2'000'000, false),
+    };
+    for (const auto &[appearance, name] : {std::pair{"terang", "light"}, std::pair{"gelap", "dark"}}) {
+        applyAppearance(QString::fromLatin1(appearance));
+        QWidget frame;
+        frame.setAutoFillBackground(true);
+        auto *layout = new QVBoxLayout(&frame);
+        layout->setContentsMargins(16, 16, 16, 16);
+        auto *map = new Treemap;
+        map->setFixedSize(720, 320);
+        map->setBlocks(home);
+        map->setSelectedKey(home[4].key);
+        layout->addWidget(map);
+        frame.show();
+        save(frame, u"%1/treemap-%2.png"_s.arg(out, QLatin1StringView(name)));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -241,5 +289,6 @@ int main(int argc, char *argv[])
             save(window, u"%1/%2-%3.png"_s.arg(out, QLatin1StringView(name), QLatin1StringView(appearance)));
         }
     }
+    saveTreemaps(out);
     return 0;
 }

@@ -16,7 +16,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 #include <memory>
+#include <numeric>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;

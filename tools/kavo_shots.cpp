@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders Kavo's screens in demonstration mode into PNG files, to look at them:
 //   kavo-shots OUTDIR
-// Every pane in light and dark, the tray panel, and the Home pane in every skin in both. Each picture
+// Every pane in light and dark, the tray panel, the Home pane in every skin in both, and the
+// space map three folders down after a real scan of a sample home. Each picture
 // is taken once the screen has come to rest. It runs in a throw-away
 // world (preferences and home folder in a temporary folder), so it changes nothing of yours;
 // run it with QT_QPA_PLATFORM=offscreen where there is no display.
@@ -14,7 +15,6 @@
 #include "model/Model.h"
 #include "shell/AccessSheet.h"
 #include "shell/MenuBarPanel.h"
-#include "space/views/Treemap.h"
 #include "update/Updater.h"
 #include "window/MainWindow.h"
 
@@ -30,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <functional>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;
@@ -168,47 +171,88 @@ void saveWithAccessSheet(QWidget &window, Model &model, const QString &path)
 
 // The treemap alone, on the window's colour, showing a home folder the way a scan finds it:
 // a few large folders with their own largest entries, some middling ones and loose files.
-void saveTreemaps(const QString &out)
+void allocate(const QString &path, qint64 bytes)
 {
-    const auto entry = [](const QString &path, qint64 size, bool folder, QList<TreemapBlock> children = {}) {
-        return TreemapBlock{u"/home/ana/"_s + path, path.section(u'/', -1), size, folder, std::move(children)};
+    QDir().mkpath(path.section(u'/', 0, -2));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    if (::posix_fallocate(fd, 0, bytes) != 0)
+        std::fprintf(stderr, "cannot allocate %s\n", qPrintable(path));
+    ::close(fd);
+}
+
+// A Linux home of a few gigabytes scaled down to a few hundred megabytes, real files on
+// disk, so the space map's way down is shown from a real scan.
+void buildLinuxHome(const QString &home)
+{
+    struct Sample {
+        const char *path;
+        int megabytes;
     };
-    const QList<TreemapBlock> home{
-        entry(u"Projects"_s, 48'200'000'000, true,
-              {entry(u"Projects/kavo"_s, 21'000'000'000, true), entry(u"Projects/linux"_s, 14'300'000'000, true),
-               entry(u"Projects/photo-archive"_s, 7'900'000'000, true), entry(u"Projects/notes.sqlite"_s, 1'200'000'000, false),
-               entry(u"Projects/old-builds"_s, 900'000'000, true)}),
-        entry(u"Videos"_s, 21'700'000'000, true,
-              {entry(u"Videos/Holiday 2025.mkv"_s, 9'400'000'000, false), entry(u"Videos/Screencasts"_s, 6'200'000'000, true),
-               entry(u"Videos/Conference talk.mp4"_s, 4'100'000'000, false)}),
-        entry(u".var"_s, 9'300'000'000, true,
-              {entry(u".var/app"_s, 9'250'000'000, true)}),
-        entry(u"Pictures"_s, 6'100'000'000, true,
-              {entry(u"Pictures/2024"_s, 3'300'000'000, true), entry(u"Pictures/2025"_s, 2'500'000'000, true)}),
-        entry(u"ubuntu-24.04.1-desktop-amd64.iso"_s, 6'000'000'000, false),
-        entry(u"Downloads"_s, 3'900'000'000, true,
-              {entry(u"Downloads/installer.run"_s, 1'900'000'000, false), entry(u"Downloads/datasets"_s, 1'400'000'000, true)}),
-        entry(u".cache"_s, 2'300'000'000, true),
-        entry(u"backup-2025-11.tar.zst"_s, 1'600'000'000, false),
-        entry(u"Music"_s, 900'000'000, true),
-        entry(u"Documents"_s, 420'000'000, true),
-        entry(u"core.dump"_s, 180'000'000, false),
-        entry(u".thunderbird"_s, 90'000'000, true),
-        entry(u".bash_history"_s, 2'000'000, false),
+    static constexpr Sample samples[] = {
+        {"Projects/kavo/build/kavo", 90},
+        {"Projects/kavo/.git/objects/pack/pack-1.pack", 24},
+        {"Projects/website/node_modules/.cache/bundle.js", 60},
+        {"Projects/website/src/index.ts", 1},
+        {"Videos/Holiday 2025.mkv", 110},
+        {"Videos/Screencasts/install.webm", 45},
+        {"Pictures/2025/beach.jpg", 30},
+        {"Pictures/2026/garden.jpg", 40},
+        {"Downloads/debian-12.iso", 75},
+        {".local/share/Steam/steamapps/common/Portal 2/portal2.vpk", 150},
+        {".local/share/Steam/steamapps/common/Hades/content.pkg", 70},
+        {".local/share/Steam/steamapps/shadercache/cache.bin", 20},
+        {".local/share/Steam/ubuntu12_32/steamui.so", 12},
+        {".local/share/Steam/logs/content_log.txt", 2},
+        {".local/share/Steam/registry.vdf", 1},
+        {".local/share/flatpak/repo/objects/pack.bin", 55},
+        {".local/share/Trash/files/old-video.mp4", 18},
+        {".local/share/fonts/Inter.ttf", 4},
+        {".local/share/recently-used.xbel", 1},
+        {".local/bin/kavo-nightly.AppImage", 6},
+        {".local/state/wireplumber/stream-properties", 1},
+        {".cache/mozilla/firefox/cache2/entries.bin", 35},
+        {".cache/pip/http/wheels.bin", 22},
+        {".cache/thumbnails/large/thumbs.bin", 6},
+        {".config/Code/CachedData/data.bin", 28},
+        {".config/discord/Cache/data.bin", 11},
+        {".var/app/org.mozilla.firefox/.mozilla/places.sqlite", 32},
+        {".mozilla/firefox/a1b2.default-release/places.sqlite", 38},
+        {".cargo/registry/cache/crates.bin", 45},
+        {".rustup/toolchains/stable/lib/librustc_driver.so", 80},
+        {"Documents/thesis.odt", 1},
     };
-    for (const auto &[appearance, name] : {std::pair{"terang", "light"}, std::pair{"gelap", "dark"}}) {
+    for (const Sample &sample : samples)
+        allocate(home + u'/' + QString::fromUtf8(sample.path), qint64(sample.megabytes) * 1'000'000);
+}
+
+void waitUntil(const std::function<bool()> &done)
+{
+    for (int tries = 0; tries < 600 && !done(); ++tries)
+        QTest::qWait(50);
+}
+
+// The space map three levels down (Home › .local › share › Steam) after a real scan.
+void saveMapLevels(MainWindow &window, Model &model, const QString &out)
+{
+    const QString home = Platform::current().homeDir();
+    buildLinuxHome(home);
+    Prefs::set(Prefs::demo, false);
+    model.scanSpace(true);
+    waitUntil([&] { return !model.scanningSpace(); });
+    model.setPane(Pane::map);
+    const QStringList levels{home + u"/.local"_s, home + u"/.local/share"_s, home + u"/.local/share/Steam"_s};
+    for (const char *appearance : {"terang", "gelap"}) {
+        Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
         applyAppearance(QString::fromLatin1(appearance));
-        QWidget frame;
-        frame.setAutoFillBackground(true);
-        auto *layout = new QVBoxLayout(&frame);
-        layout->setContentsMargins(16, 16, 16, 16);
-        auto *map = new Treemap;
-        map->setFixedSize(720, 320);
-        map->setBlocks(home);
-        map->setSelectedKey(home[4].key);
-        layout->addWidget(map);
-        frame.show();
-        save(frame, u"%1/treemap-%2.png"_s.arg(out, QLatin1StringView(name)));
+        window.rebuild();
+        for (qsizetype i = 0; i < levels.size(); ++i) {
+            model.openMapFolder(levels[i]);
+            waitUntil([&] { return model.mapLevel().folder == levels[i]; });
+            save(window, u"%1/map-level%2-%3.png"_s.arg(out).arg(i + 1).arg(QLatin1StringView(appearance)));
+        }
+        model.openMapHome();
     }
 }
 
@@ -289,6 +333,6 @@ int main(int argc, char *argv[])
             save(window, u"%1/%2-%3.png"_s.arg(out, QLatin1StringView(name), QLatin1StringView(appearance)));
         }
     }
-    saveTreemaps(out);
+    saveMapLevels(window, model, out);
     return 0;
 }

@@ -87,6 +87,8 @@ void MapCrumbs::addPiece(const QString &name, const QString &folder, bool last)
     if (last) {
         auto *label = new PlainLabel(name, this);
         label->setFont(textStyle(TextStyle::headline));
+        // The buttons before it carry their own padding; the label gets the same.
+        label->setContentsMargins(6, 0, 0, 0);
         piece = label;
     } else {
         auto *button = new QToolButton(this);

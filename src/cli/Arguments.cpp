@@ -58,7 +58,7 @@ QString setValue(Options &options, const QString &option, const QString &value)
 {
     bool whole = false;
     const int depth = value.toInt(&whole);
-    if (option != u"--depth"_s || !whole || depth < 1)
+    if (!whole || depth < 1)
         return kavo::tr(u"%1 harus bilangan bulat 1 atau lebih: %2"_s, u"%1 must be a whole number of 1 or more: %2"_s)
             .arg(option, value);
     options.depth = depth;

@@ -15,8 +15,8 @@ struct Options {
     bool json = false;
     bool dryRun = false;
     bool yes = false;
-    QString path;  // `map`: the folder to rank; empty for the home folder
-    int depth = 1; // `map`: how many levels are shown, 1 for the folder's own entries
+    QString path = {}; // `map`: the folder to rank; empty for the home folder
+    int depth = 1;     // `map`: how many levels are shown, 1 for the folder's own entries
 };
 
 // The exit codes of every command.

@@ -16,8 +16,9 @@ namespace kavo::cli {
 namespace {
 
 constexpr int barWidth = 20;
-// A longer name would push the bars of every other row off the screen.
-constexpr int nameWidth = 60;
+// Longer names would push the bars of every other row off the screen.
+constexpr int nameWidth = 40;
+constexpr int linkTargetWidth = 30;
 
 // `size` as a share of `largest`, drawn in eighths of a character.
 QString bar(qint64 size, qint64 largest)
@@ -32,17 +33,17 @@ QString bar(qint64 size, qint64 largest)
     return drawn;
 }
 
-QString shortened(const QString &name)
+QString shortened(const QString &text, int width)
 {
-    return name.size() > nameWidth ? name.left(nameWidth - 1) + u'…' : name;
+    return text.size() > width ? text.left(width - 1) + u'…' : text;
 }
 
 QString label(const MapEntry &entry)
 {
-    const QString name = shortened(displayPath(entryName(entry)));
+    const QString name = shortened(displayPath(entryName(entry)), nameWidth);
     switch (entry.kind) {
     case MapEntryKind::folder: return name + u'/';
-    case MapEntryKind::link: return name + u" → "_s + shortened(displayPath(entry.linkTarget));
+    case MapEntryKind::link: return name + u" → "_s + shortened(displayPath(entry.linkTarget), linkTargetWidth);
     case MapEntryKind::mountPoint:
         return name + u"/ "_s + kavo::tr(u"(sistem berkas lain)"_s, u"(other file system)"_s);
     case MapEntryKind::unreadable: return name + u"/ "_s + kavo::tr(u"(tidak bisa dibaca)"_s, u"(unreadable)"_s);

@@ -396,11 +396,11 @@ void TestCli::undecodableNameCarriesItsBytes()
     test::writeFileOfSize(world.path(u"Downloads/plain.txt"_s), 10'000);
 
     const Run run = world.run({u"report"_s, u"--json"_s});
-    const Run map = world.run({u"map"_s, u"--json"_s});
+    const Run ranking = world.run({u"map"_s, u"--json"_s});
     ::unlink((folder + "/inside").constData()); // QTemporaryDir cannot remove such a name
     ::rmdir(folder.constData());
-    QCOMPARE(map.code, 0);
-    const QJsonObject ranked = findBy(map.json()[u"entries"_s].toArray(), u"pathHex"_s, QString::fromLatin1(folder.toHex()));
+    QCOMPARE(ranking.code, 0);
+    const QJsonObject ranked = findBy(ranking.json()[u"entries"_s].toArray(), u"pathHex"_s, QString::fromLatin1(folder.toHex()));
     QCOMPARE(ranked[u"name"_s].toString(), u"caf\uFFFD-\uFFFD"_s);
     QVERIFY(ranked[u"size"_s].toInteger() >= 100'000);
     QCOMPARE(run.code, 0);
@@ -707,8 +707,8 @@ void TestCli::mapKeepsDeepLevelsShort()
 {
     const World world;
     for (int i = 0; i < 12; ++i) {
-        test::allocateFile(world.path(u"Many/f%1"_s.arg(i, 2, 10, u'0')), (i + 1) * 40'960);
-        test::allocateFile(world.path(u"top%1"_s.arg(i, 2, 10, u'0')), (i + 1) * 4096);
+        test::allocateFile(world.path(u"Many/f%1"_s.arg(i, 2, 10, QChar(u'0'))), (i + 1) * 40'960);
+        test::allocateFile(world.path(u"top%1"_s.arg(i, 2, 10, QChar(u'0'))), (i + 1) * 4096);
     }
     const Run json = world.run({u"map"_s, u"--depth"_s, u"2"_s, u"--json"_s});
     QCOMPARE(json.code, 0);
@@ -717,7 +717,7 @@ void TestCli::mapKeepsDeepLevelsShort()
     const QJsonObject many = findBy(entries, u"name"_s, u"Many"_s);
     QStringList largest;
     for (int i = 11; i >= 2; --i)
-        largest.append(u"f%1"_s.arg(i, 2, 10, u'0'));
+        largest.append(u"f%1"_s.arg(i, 2, 10, QChar(u'0')));
     QCOMPARE(namesOf(many[u"entries"_s].toArray()), largest);
     QCOMPARE(many[u"more"_s].toInt(), 2);
 

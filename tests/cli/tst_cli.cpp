@@ -8,6 +8,7 @@
 #include "core/NativePath.h"
 #include "engine/Engine.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -88,6 +89,7 @@ public:
         for (const QString &name : extra.keys())
             environment.insert(name, extra.value(name));
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_workingFolder.isEmpty() ? m_root.path() : m_workingFolder);
         if (asNobody) {
             process.setChildProcessModifier([] {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
@@ -103,9 +105,11 @@ public:
     }
 
     QProcessEnvironment environment() const { return m_environment; }
+    void setWorkingFolder(const QString &folder) { m_workingFolder = folder; }
 
 private:
     QTemporaryDir m_root;
+    QString m_workingFolder;
     QProcessEnvironment m_environment;
 };
 
@@ -200,6 +204,8 @@ private slots:
     void timerUnitsVerify();
     void mapRanksTheHome();
     void mapForAPerson();
+    void mapTakesARelativePath_data();
+    void mapTakesARelativePath();
     void mapDepthOpensFolders_data();
     void mapDepthOpensFolders();
     void mapKeepsDeepLevelsShort();
@@ -417,16 +423,20 @@ void TestCli::undecodableNameCarriesItsBytes()
 void TestCli::interruptedCommandExits130_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("report") << QStringList{u"report"_s, u"--json"_s};
-    QTest::newRow("map") << QStringList{u"map"_s, u"--depth"_s, u"3"_s, u"--json"_s};
+    QTest::addColumn<int>("filesPerFolder"); // enough work that Ctrl+C lands in the middle of it
+    QTest::newRow("report") << QStringList{u"report"_s, u"--json"_s} << 1;
+    QTest::newRow("map") << QStringList{u"map"_s, u"--depth"_s, u"3"_s, u"--json"_s} << 60;
 }
 
 void TestCli::interruptedCommandExits130()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(int, filesPerFolder);
     const World world;
-    for (int i = 0; i < 200; ++i)
-        test::writeFile(world.path(u"Many/d%1/f"_s.arg(i)), "x");
+    for (int i = 0; i < 200; ++i) {
+        for (int j = 0; j < filesPerFolder; ++j)
+            test::writeFile(world.path(u"Many/d%1/f%2"_s.arg(i).arg(j)), "x");
+    }
     QProcess process;
     process.setProcessEnvironment(world.environment());
     process.start(QStringLiteral(KAVO_EXECUTABLE), arguments);
@@ -440,7 +450,11 @@ void TestCli::interruptedCommandExits130()
         const QString caught = QRegularExpression(u"SigCgt:\\s*([0-9a-f]+)"_s).match(QString::fromLatin1(file.readAll())).captured(1);
         return ((caught.toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1) != 0;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(catchesInterrupt() || process.state() == QProcess::NotRunning, 30'000);
+    // Looked at every millisecond rather than QTRY's fifty: a map is over in a fraction of a second.
+    const QDeadlineTimer patience(30'000);
+    while (!catchesInterrupt() && process.state() != QProcess::NotRunning && !patience.hasExpired())
+        QTest::qWait(1);
+    QVERIFY(!patience.hasExpired());
     if (process.state() == QProcess::NotRunning)
         QSKIP("the command ended before it could be interrupted");
     ::kill(pid_t(process.processId()), SIGINT);
@@ -652,6 +666,30 @@ void TestCli::mapForAPerson()
     QVERIFY(videos.endsWith(u" MB"_s));
     QCOMPARE(videos.size(), notes.size());
     QVERIFY2(text.contains(u"Total"_s), qPrintable(text));
+}
+
+void TestCli::mapTakesARelativePath_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::newRow("plain") << u"Projects"_s;
+    QTest::newRow("dots and slashes") << u"./Projects//./"_s;
+    QTest::newRow("dot alone") << u"."_s;
+}
+
+void TestCli::mapTakesARelativePath()
+{
+    QFETCH(QString, given);
+    World world;
+    buildRankedHome(world);
+    const QString expected = given == u"."_s ? world.home() : world.path(u"Projects"_s);
+    world.setWorkingFolder(world.home());
+    const Run run = world.run({u"map"_s, given, u"--json"_s});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.json()[u"path"_s].toString(), expected);
+    QCOMPARE(run.json()[u"size"_s].toInteger(), Engine::size(expected));
+    const QJsonArray entries = run.json()[u"entries"_s].toArray();
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.first()[u"path"_s].toString().section(u'/', 0, -2), expected);
 }
 
 void TestCli::mapDepthOpensFolders_data()

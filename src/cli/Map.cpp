@@ -82,7 +82,9 @@ struct Reading {
 // they lack is walked here, and kept for the level below it.
 QList<RankedEntry> rankEntries(const Reading &reading, const QString &folder, int level, int &more)
 {
-    const auto showWalk = [&](double, const QString &name) { reading.progress.show(measuringLine(folder + u'/' + name)); };
+    const auto showWalk = [&](double, const QString &name) {
+        reading.progress.show(measuringLine(folder + u'/' + name));
+    };
     Engine::MapLevelRead read = Engine::readMapLevel(folder, reading.kept, showWalk);
     for (KeptTree &measured : read.measured)
         reading.kept.keep(std::move(measured), false);

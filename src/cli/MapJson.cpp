@@ -26,8 +26,6 @@ QString kindName(MapEntryKind kind)
     return u"other"_s;
 }
 
-QJsonArray entriesJson(const QList<RankedEntry> &entries);
-
 QJsonObject entryJson(const RankedEntry &ranked)
 {
     const MapEntry &entry = ranked.entry;
@@ -38,25 +36,19 @@ QJsonObject entryJson(const RankedEntry &ranked)
     if (entry.kind == MapEntryKind::link)
         putPath(object, u"linkTarget"_s, entry.linkTarget);
     if (ranked.opened)
-        object.insert(u"entries"_s, entriesJson(ranked.entries));
+        object.insert(u"entries"_s, arrayOf(ranked.entries, entryJson));
     if (ranked.more > 0)
         object.insert(u"more"_s, ranked.more);
     return object;
-}
-
-QJsonArray entriesJson(const QList<RankedEntry> &entries)
-{
-    QJsonArray array;
-    for (const RankedEntry &ranked : entries)
-        array.append(entryJson(ranked));
-    return array;
 }
 
 } // namespace
 
 QJsonObject rankingJson(const SpaceRanking &ranking)
 {
-    QJsonObject object{{u"size"_s, ranking.size}, {u"depth"_s, ranking.depth}, {u"entries"_s, entriesJson(ranking.entries)}};
+    QJsonObject object{{u"size"_s, ranking.size},
+                       {u"depth"_s, ranking.depth},
+                       {u"entries"_s, arrayOf(ranking.entries, entryJson)}};
     putPath(object, u"path"_s, ranking.path);
     return object;
 }

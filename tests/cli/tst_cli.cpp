@@ -406,7 +406,8 @@ void TestCli::undecodableNameCarriesItsBytes()
     ::unlink((folder + "/inside").constData()); // QTemporaryDir cannot remove such a name
     ::rmdir(folder.constData());
     QCOMPARE(ranking.code, 0);
-    const QJsonObject ranked = findBy(ranking.json()[u"entries"_s].toArray(), u"pathHex"_s, QString::fromLatin1(folder.toHex()));
+    const QJsonObject ranked =
+        findBy(ranking.json()[u"entries"_s].toArray(), u"pathHex"_s, QString::fromLatin1(folder.toHex()));
     QCOMPARE(ranked[u"name"_s].toString(), u"caf\uFFFD-\uFFFD"_s);
     QVERIFY(ranked[u"size"_s].toInteger() >= 100'000);
     QCOMPARE(run.code, 0);

@@ -212,6 +212,7 @@ private slots:
     void mapRefusesWhatIsNotAFolder_data();
     void mapRefusesWhatIsNotAFolder();
     void mapMarksUnreadableFolders();
+    void mapLeavesOtherFileSystemsClosed();
 };
 
 void TestCli::usageErrorsExitTwo_data()
@@ -257,8 +258,10 @@ void TestCli::textsFollowTheLanguage_data()
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QByteArray>("usage");
     QTest::addColumn<QByteArray>("mapHeading");
-    QTest::newRow("English") << QByteArray("en") << QByteArray("Usage:") << QByteArray("Space map");
-    QTest::newRow("Indonesian") << QByteArray("id") << QByteArray("Pemakaian:") << QByteArray("Peta ruang");
+    QTest::addColumn<QString>("more");
+    QTest::newRow("English") << QByteArray("en") << QByteArray("Usage:") << QByteArray("Space map") << u"… 2 more"_s;
+    QTest::newRow("Indonesian") << QByteArray("id") << QByteArray("Pemakaian:") << QByteArray("Peta ruang")
+                                << u"… 2 lainnya"_s;
 }
 
 void TestCli::textsFollowTheLanguage()
@@ -266,12 +269,18 @@ void TestCli::textsFollowTheLanguage()
     QFETCH(QByteArray, language);
     QFETCH(QByteArray, usage);
     QFETCH(QByteArray, mapHeading);
+    QFETCH(QString, more);
     const World world;
     test::writeFile(world.preferences(), "[General]\nlanguage=" + language + "\n");
     QVERIFY(world.run({u"--help"_s}).out.startsWith(usage));
     const Run report = world.run({u"report"_s});
     QCOMPARE(report.code, 0);
     QVERIFY2(report.out.contains(mapHeading), report.out.constData());
+    for (int i = 0; i < 12; ++i)
+        test::writeFile(world.path(u"Many/f%1"_s.arg(i)), "x");
+    const Run map = world.run({u"map"_s, u"--depth"_s, u"2"_s});
+    QCOMPARE(map.code, 0);
+    QVERIFY2(QString::fromUtf8(map.out).contains(more), map.out.constData());
 }
 
 void TestCli::reportJsonHoldsEveryFinding()
@@ -811,6 +820,37 @@ void TestCli::mapMarksUnreadableFolders()
     const Run inside = world.run({u"map"_s, world.path(u"Locked"_s)}, true);
     QCOMPARE(inside.code, 1);
     QVERIFY2(inside.err.contains(u"cannot be opened"_s), qPrintable(inside.err));
+}
+
+void TestCli::mapLeavesOtherFileSystemsClosed()
+{
+    const World world;
+    test::allocateFile(world.path(u"Disk/own.bin"_s), 100'000);
+    const QString mounted = world.path(u"Disk/usb"_s);
+    const QByteArray command = "'" KAVO_EXECUTABLE "' map --depth 3 --json '" + QFile::encodeName(world.home()) + "'";
+    // The mount is the child's alone; the child's kavo inherits the world's environment.
+    const auto answer = test::runWithPrivateMounts([&]() -> QByteArray {
+        if (!test::mountTmpfs(mounted))
+            return "no mount";
+        test::allocateFile(mounted + u"/photo.raw"_s, 2'000'000);
+        std::FILE *output = ::popen(command.constData(), "r");
+        if (!output)
+            return "no kavo";
+        QByteArray json;
+        char buffer[4096];
+        for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, output)) > 0;)
+            json.append(buffer, qsizetype(read));
+        return ::pclose(output) == 0 ? json : "kavo failed";
+    });
+    QVERIFY2(answer, "a private mount namespace needs root");
+    const QJsonObject ranking = QJsonDocument::fromJson(*answer).object();
+    QVERIFY2(!ranking.isEmpty(), answer->constData());
+    QVERIFY(ranking[u"size"_s].toInteger() < 2'000'000);
+    const QJsonObject disk = findBy(ranking[u"entries"_s].toArray(), u"name"_s, u"Disk"_s);
+    const QJsonObject usb = findBy(disk[u"entries"_s].toArray(), u"name"_s, u"usb"_s);
+    QCOMPARE(usb[u"kind"_s].toString(), u"mountPoint"_s);
+    QCOMPARE(usb[u"size"_s].toInteger(), 0);
+    QVERIFY(!usb.contains(u"entries"_s));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -53,7 +53,8 @@ void setFlag(Options &options, const QString &flag)
     options.yes |= flag == u"--yes"_s || flag == u"-y"_s;
 }
 
-// An empty text when the value fits the option, else what is wrong with it.
+// An empty text when the value fits the option, else what is wrong with it. "--depth" is
+// the one option with a value so far.
 QString setValue(Options &options, const QString &option, const QString &value)
 {
     bool whole = false;
@@ -69,7 +70,6 @@ Parsed parseCommand(const CommandShape &shape, const QStringList &rest)
 {
     Options options;
     options.command = shape.command;
-    bool pathGiven = false;
     for (qsizetype i = 0; i < rest.size(); ++i) {
         const QString &argument = rest[i];
         const QString name = argument.section(u'=', 0, 0);
@@ -82,9 +82,8 @@ Parsed parseCommand(const CommandShape &shape, const QStringList &rest)
                 return refuse(error);
         } else if (shape.flags.contains(argument)) {
             setFlag(options, argument);
-        } else if (shape.takesPath && !pathGiven && !argument.isEmpty() && !argument.startsWith(u'-')) {
+        } else if (shape.takesPath && options.path.isEmpty() && !argument.isEmpty() && !argument.startsWith(u'-')) {
             options.path = argument;
-            pathGiven = true;
         } else {
             return refuse(unknownArgument(shape, argument));
         }

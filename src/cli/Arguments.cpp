@@ -15,6 +15,8 @@ struct CommandShape {
     QStringList words;
     Command command;
     QSet<QString> flags;
+    QSet<QString> valueOptions = {}; // given as "--name value" or "--name=value"
+    bool takesPath = false;          // one argument that is not an option
 };
 
 const QList<CommandShape> &commandShapes()
@@ -23,6 +25,7 @@ const QList<CommandShape> &commandShapes()
         {{u"report"_s}, Command::report, {u"--json"_s}},
         {{u"clean"_s, u"caches"_s}, Command::cleanCaches, {u"--json"_s, u"--dry-run"_s}},
         {{u"empty-trash"_s}, Command::emptyTrash, {u"--json"_s, u"--yes"_s, u"-y"_s}},
+        {{u"map"_s}, Command::map, {u"--json"_s}, {u"--depth"_s}, true},
     };
     return shapes;
 }
@@ -37,17 +40,53 @@ Parsed refuse(const QString &error)
     return {std::nullopt, error};
 }
 
+QString unknownArgument(const CommandShape &shape, const QString &argument)
+{
+    return kavo::tr(u"Argumen tidak dikenal untuk %1: %2"_s, u"Unknown argument for %1: %2"_s)
+        .arg(shape.words.join(u' '), argument);
+}
+
+void setFlag(Options &options, const QString &flag)
+{
+    options.json |= flag == u"--json"_s;
+    options.dryRun |= flag == u"--dry-run"_s;
+    options.yes |= flag == u"--yes"_s || flag == u"-y"_s;
+}
+
+// An empty text when the value fits the option, else what is wrong with it. "--depth" is
+// the one option with a value so far.
+QString setValue(Options &options, const QString &option, const QString &value)
+{
+    bool whole = false;
+    const int depth = value.toInt(&whole);
+    if (!whole || depth < 1)
+        return kavo::tr(u"%1 harus bilangan bulat 1 atau lebih: %2"_s, u"%1 must be a whole number of 1 or more: %2"_s)
+            .arg(option, value);
+    options.depth = depth;
+    return {};
+}
+
 Parsed parseCommand(const CommandShape &shape, const QStringList &rest)
 {
     Options options;
     options.command = shape.command;
-    for (const QString &argument : rest) {
-        if (!shape.flags.contains(argument))
-            return refuse(kavo::tr(u"Argumen tidak dikenal untuk %1: %2"_s, u"Unknown argument for %1: %2"_s)
-                              .arg(shape.words.join(u' '), argument));
-        options.json |= argument == u"--json"_s;
-        options.dryRun |= argument == u"--dry-run"_s;
-        options.yes |= argument == u"--yes"_s || argument == u"-y"_s;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString &argument = rest[i];
+        const QString name = argument.section(u'=', 0, 0);
+        if (shape.valueOptions.contains(name)) {
+            const bool joined = argument.contains(u'=');
+            if (!joined && i + 1 == rest.size())
+                return refuse(kavo::tr(u"%1 perlu nilai."_s, u"%1 needs a value."_s).arg(name));
+            const QString error = setValue(options, name, joined ? argument.section(u'=', 1) : rest[++i]);
+            if (!error.isEmpty())
+                return refuse(error);
+        } else if (shape.flags.contains(argument)) {
+            setFlag(options, argument);
+        } else if (shape.takesPath && options.path.isEmpty() && !argument.isEmpty() && !argument.startsWith(u'-')) {
+            options.path = argument;
+        } else {
+            return refuse(unknownArgument(shape, argument));
+        }
     }
     return {options, {}};
 }
@@ -87,20 +126,28 @@ QString usage()
         "  kavo clean caches [--dry-run] [--json]\n"
         "                                    menghapus cache yang aplikasinya tidak terbuka\n"
         "  kavo empty-trash [--yes] [--json] mengosongkan Trash secara permanen\n"
+        "  kavo map [PATH] [--depth N] [--json]\n"
+        "                                    isi PATH (bawaan: Home), terbesar dulu; dengan\n"
+        "                                    --depth N folder dibuka sampai N tingkat, di bawah\n"
+        "                                    tingkat pertama hanya 10 isi terbesar per folder\n"
         "  kavo --help | --version\n"
         "\n"
-        "Kode keluar: 0 selesai, 1 ada yang gagal dihapus, 2 salah pemakaian atau ditolak,\n"
-        "130 dihentikan (Ctrl+C).\n"_s,
+        "Kode keluar: 0 selesai, 1 ada yang gagal dihapus atau PATH tidak bisa dibuka,\n"
+        "2 salah pemakaian atau ditolak, 130 dihentikan (Ctrl+C).\n"_s,
         u"Usage:\n"
         "  kavo                              open the window\n"
         "  kavo report [--json]              scan Home without removing anything\n"
         "  kavo clean caches [--dry-run] [--json]\n"
         "                                    delete the caches whose app is not open\n"
         "  kavo empty-trash [--yes] [--json] empty the Trash for good\n"
+        "  kavo map [PATH] [--depth N] [--json]\n"
+        "                                    what fills PATH (default: Home), largest first;\n"
+        "                                    --depth N opens folders N levels deep, showing the\n"
+        "                                    10 largest entries of each below the first level\n"
         "  kavo --help | --version\n"
         "\n"
-        "Exit codes: 0 done, 1 something could not be removed, 2 usage error or refused,\n"
-        "130 interrupted (Ctrl+C).\n"_s);
+        "Exit codes: 0 done, 1 something could not be removed or PATH cannot be opened,\n"
+        "2 usage error or refused, 130 interrupted (Ctrl+C).\n"_s);
 }
 
 } // namespace kavo::cli

@@ -7,7 +7,7 @@
 
 namespace kavo::cli {
 
-enum class Command { help, version, report, cleanCaches, emptyTrash };
+enum class Command { help, version, report, cleanCaches, emptyTrash, map };
 
 // What the person asked for on the command line.
 struct Options {
@@ -15,6 +15,8 @@ struct Options {
     bool json = false;
     bool dryRun = false;
     bool yes = false;
+    QString path = {}; // `map`: the folder to rank; empty for the home folder
+    int depth = 1;     // `map`: how many levels are shown, 1 for the folder's own entries
 };
 
 // The exit codes of every command.

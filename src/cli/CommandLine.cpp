@@ -6,7 +6,9 @@
 #include "cli/EmptyTrash.h"
 #include "cli/Interrupt.h"
 #include "cli/Report.h"
+#include "cli/Map.h"
 #include "cli/Terminal.h"
+#include "core/NativePath.h"
 
 #include <QCoreApplication>
 
@@ -18,9 +20,10 @@ namespace {
 
 QStringList argumentsOf(int argc, char *argv[])
 {
+    // Losslessly: a path given here must name the very bytes the person typed.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(pathFromNative(argv[i]));
     return arguments;
 }
 
@@ -32,6 +35,7 @@ int runCommand(const Options &options)
     case Command::report: return runReport(options);
     case Command::cleanCaches: return runCleanCaches(options);
     case Command::emptyTrash: return runEmptyTrash(options);
+    case Command::map: return runMap(options);
     }
     return exitUsage;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace kavo::cli {
@@ -10,6 +12,16 @@ namespace kavo::cli {
 // name need not be: a name with bytes that are not UTF-8 is written readable (each such
 // byte as U+FFFD) and carries its exact bytes in hexadecimal under `key` + "Hex".
 void putPath(QJsonObject &object, const QString &key, const QString &path);
+
+// Each item made JSON by `toJson`, in order.
+template <typename T, typename ToJson>
+QJsonArray arrayOf(const QList<T> &items, ToJson toJson)
+{
+    QJsonArray array;
+    for (const T &item : items)
+        array.append(toJson(item));
+    return array;
+}
 
 // Writes the document to standard output, indented, with a final line end.
 void printJson(const QJsonObject &document);

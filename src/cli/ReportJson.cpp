@@ -69,15 +69,6 @@ QJsonObject appDataJson(const AdvItem &item)
     return {{u"id"_s, item.id}, {u"title"_s, item.title}, {u"bytes"_s, item.size.value_or(0)}};
 }
 
-template <typename T, typename ToJson>
-QJsonArray arrayOf(const QList<T> &items, ToJson toJson)
-{
-    QJsonArray array;
-    for (const T &item : items)
-        array.append(toJson(item));
-    return array;
-}
-
 } // namespace
 
 QJsonObject reportJson(const Findings &found)

@@ -59,6 +59,9 @@ QString Table::renderRow(const QStringList &cells, const QList<int> &widths) con
             line += QString(gap, u' ');
         line += last ? cells[i].rightJustified(widths[i]) : cells[i].leftJustified(widths[i]);
     }
+    // A row that leaves its last columns empty ends where its text does.
+    while (line.endsWith(u' '))
+        line.chop(1);
     return line;
 }
 

@@ -8,6 +8,7 @@
 #include "core/NativePath.h"
 #include "engine/Engine.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -88,6 +89,7 @@ public:
         for (const QString &name : extra.keys())
             environment.insert(name, extra.value(name));
         process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_workingFolder.isEmpty() ? m_root.path() : m_workingFolder);
         if (asNobody) {
             process.setChildProcessModifier([] {
                 if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
@@ -103,9 +105,11 @@ public:
     }
 
     QProcessEnvironment environment() const { return m_environment; }
+    void setWorkingFolder(const QString &folder) { m_workingFolder = folder; }
 
 private:
     QTemporaryDir m_root;
+    QString m_workingFolder;
     QProcessEnvironment m_environment;
 };
 
@@ -132,6 +136,47 @@ QJsonObject findBy(const QJsonArray &items, const QString &key, const QString &v
     return {};
 }
 
+QStringList namesOf(const QJsonArray &entries)
+{
+    QStringList names;
+    for (const QJsonValue &entry : entries)
+        names.append(entry[u"name"_s].toString());
+    return names;
+}
+
+qint64 ownAllocatedBytes(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+}
+
+// A home whose ranking is known: Videos, then Projects (a.bin and sub/b.bin), then
+// notes.txt, then "shortcut", a link to Videos that holds next to nothing itself.
+void buildRankedHome(const World &world)
+{
+    test::allocateFile(world.path(u"Videos/film.bin"_s), 3'000'000);
+    test::allocateFile(world.path(u"Projects/a.bin"_s), 1'000'000);
+    test::allocateFile(world.path(u"Projects/sub/b.bin"_s), 500'000);
+    test::writeFileOfSize(world.path(u"notes.txt"_s), 200'000);
+    QVERIFY(::symlink("Videos", QFile::encodeName(world.path(u"shortcut"_s)).constData()) == 0);
+}
+
+// The text line of the ranking whose name cell is `name`, with its indentation.
+QString lineNamed(const QString &text, const QString &name)
+{
+    const QRegularExpression line(u"^ *"_s + QRegularExpression::escape(name) + u"( |$).*$"_s,
+                                  QRegularExpression::MultilineOption);
+    return line.match(text).captured(0);
+}
+
+qsizetype indentOf(const QString &line)
+{
+    qsizetype spaces = 0;
+    while (spaces < line.size() && line[spaces] == u' ')
+        ++spaces;
+    return spaces;
+}
+
 } // namespace
 
 class TestCli : public QObject {
@@ -148,7 +193,8 @@ private slots:
     void jsonPathCarriesUndecodableBytes_data();
     void jsonPathCarriesUndecodableBytes();
     void undecodableNameCarriesItsBytes();
-    void interruptedReportExits130();
+    void interruptedCommandExits130_data();
+    void interruptedCommandExits130();
     void dryRunRemovesNothing();
     void cleanCachesDeletesAndLogs();
     void linuxCachesGoAndProfilesStay();
@@ -156,6 +202,17 @@ private slots:
     void emptyTrashRefusesWithoutTerminal();
     void emptyTrashWithYes();
     void timerUnitsVerify();
+    void mapRanksTheHome();
+    void mapForAPerson();
+    void mapTakesARelativePath_data();
+    void mapTakesARelativePath();
+    void mapDepthOpensFolders_data();
+    void mapDepthOpensFolders();
+    void mapKeepsDeepLevelsShort();
+    void mapRefusesWhatIsNotAFolder_data();
+    void mapRefusesWhatIsNotAFolder();
+    void mapMarksUnreadableFolders();
+    void mapLeavesOtherFileSystemsClosed();
 };
 
 void TestCli::usageErrorsExitTwo_data()
@@ -166,6 +223,11 @@ void TestCli::usageErrorsExitTwo_data()
     QTest::newRow("clean something else") << QStringList{u"clean"_s, u"everything"_s};
     QTest::newRow("option of another command") << QStringList{u"report"_s, u"--yes"_s};
     QTest::newRow("unknown option") << QStringList{u"empty-trash"_s, u"--force"_s};
+    QTest::newRow("map depth 0") << QStringList{u"map"_s, u"--depth"_s, u"0"_s};
+    QTest::newRow("map depth not a number") << QStringList{u"map"_s, u"--depth"_s, u"x"_s};
+    QTest::newRow("map depth=-1") << QStringList{u"map"_s, u"--depth=-1"_s};
+    QTest::newRow("map depth without value") << QStringList{u"map"_s, u"--depth"_s};
+    QTest::newRow("map two paths") << QStringList{u"map"_s, u"/tmp"_s, u"/usr"_s};
 }
 
 void TestCli::usageErrorsExitTwo()
@@ -184,7 +246,7 @@ void TestCli::helpAndVersion()
     const World world;
     const Run help = world.run({u"--help"_s});
     QCOMPARE(help.code, 0);
-    for (const char *command : {"kavo report", "kavo clean caches", "kavo empty-trash"})
+    for (const char *command : {"kavo report", "kavo clean caches", "kavo empty-trash", "kavo map", "--depth N"})
         QVERIFY2(help.out.contains(command), help.out.constData());
     const Run version = world.run({u"--version"_s});
     QCOMPARE(version.code, 0);
@@ -196,8 +258,10 @@ void TestCli::textsFollowTheLanguage_data()
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QByteArray>("usage");
     QTest::addColumn<QByteArray>("mapHeading");
-    QTest::newRow("English") << QByteArray("en") << QByteArray("Usage:") << QByteArray("Space map");
-    QTest::newRow("Indonesian") << QByteArray("id") << QByteArray("Pemakaian:") << QByteArray("Peta ruang");
+    QTest::addColumn<QString>("more");
+    QTest::newRow("English") << QByteArray("en") << QByteArray("Usage:") << QByteArray("Space map") << u"… 2 more"_s;
+    QTest::newRow("Indonesian") << QByteArray("id") << QByteArray("Pemakaian:") << QByteArray("Peta ruang")
+                                << u"… 2 lainnya"_s;
 }
 
 void TestCli::textsFollowTheLanguage()
@@ -205,12 +269,18 @@ void TestCli::textsFollowTheLanguage()
     QFETCH(QByteArray, language);
     QFETCH(QByteArray, usage);
     QFETCH(QByteArray, mapHeading);
+    QFETCH(QString, more);
     const World world;
     test::writeFile(world.preferences(), "[General]\nlanguage=" + language + "\n");
     QVERIFY(world.run({u"--help"_s}).out.startsWith(usage));
     const Run report = world.run({u"report"_s});
     QCOMPARE(report.code, 0);
     QVERIFY2(report.out.contains(mapHeading), report.out.constData());
+    for (int i = 0; i < 12; ++i)
+        test::writeFile(world.path(u"Many/f%1"_s.arg(i)), "x");
+    const Run map = world.run({u"map"_s, u"--depth"_s, u"2"_s});
+    QCOMPARE(map.code, 0);
+    QVERIFY2(QString::fromUtf8(map.out).contains(more), map.out.constData());
 }
 
 void TestCli::reportJsonHoldsEveryFinding()
@@ -341,8 +411,14 @@ void TestCli::undecodableNameCarriesItsBytes()
     test::writeFileOfSize(world.path(u"Downloads/plain.txt"_s), 10'000);
 
     const Run run = world.run({u"report"_s, u"--json"_s});
+    const Run ranking = world.run({u"map"_s, u"--json"_s});
     ::unlink((folder + "/inside").constData()); // QTemporaryDir cannot remove such a name
     ::rmdir(folder.constData());
+    QCOMPARE(ranking.code, 0);
+    const QJsonObject ranked =
+        findBy(ranking.json()[u"entries"_s].toArray(), u"pathHex"_s, QString::fromLatin1(folder.toHex()));
+    QCOMPARE(ranked[u"name"_s].toString(), u"caf\uFFFD-\uFFFD"_s);
+    QVERIFY(ranked[u"size"_s].toInteger() >= 100'000);
     QCOMPARE(run.code, 0);
     const QJsonArray map = run.json()[u"map"_s].toArray();
     const QJsonObject item = findBy(map, u"pathHex"_s, QString::fromLatin1(folder.toHex()));
@@ -354,14 +430,26 @@ void TestCli::undecodableNameCarriesItsBytes()
     QVERIFY(!plain.contains(u"pathHex"_s));
 }
 
-void TestCli::interruptedReportExits130()
+void TestCli::interruptedCommandExits130_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("filesPerFolder"); // enough work that Ctrl+C lands in the middle of it
+    QTest::newRow("report") << QStringList{u"report"_s, u"--json"_s} << 1;
+    QTest::newRow("map") << QStringList{u"map"_s, u"--depth"_s, u"3"_s, u"--json"_s} << 60;
+}
+
+void TestCli::interruptedCommandExits130()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, filesPerFolder);
     const World world;
-    for (int i = 0; i < 200; ++i)
-        test::writeFile(world.path(u"Many/d%1/f"_s.arg(i)), "x");
+    for (int i = 0; i < 200; ++i) {
+        for (int j = 0; j < filesPerFolder; ++j)
+            test::writeFile(world.path(u"Many/d%1/f%2"_s.arg(i).arg(j)), "x");
+    }
     QProcess process;
     process.setProcessEnvironment(world.environment());
-    process.start(QStringLiteral(KAVO_EXECUTABLE), {u"report"_s, u"--json"_s});
+    process.start(QStringLiteral(KAVO_EXECUTABLE), arguments);
     QVERIFY(process.waitForStarted());
     // Only once kavo catches Ctrl+C does the signal mean "stop" rather than "die".
     const QString status = u"/proc/%1/status"_s.arg(process.processId());
@@ -372,9 +460,13 @@ void TestCli::interruptedReportExits130()
         const QString caught = QRegularExpression(u"SigCgt:\\s*([0-9a-f]+)"_s).match(QString::fromLatin1(file.readAll())).captured(1);
         return ((caught.toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1) != 0;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(catchesInterrupt() || process.state() == QProcess::NotRunning, 30'000);
+    // Looked at every millisecond rather than QTRY's fifty: a map is over in a fraction of a second.
+    const QDeadlineTimer patience(30'000);
+    while (!catchesInterrupt() && process.state() != QProcess::NotRunning && !patience.hasExpired())
+        QTest::qWait(1);
+    QVERIFY(!patience.hasExpired());
     if (process.state() == QProcess::NotRunning)
-        QSKIP("the report ended before it could be interrupted");
+        QSKIP("the command ended before it could be interrupted");
     ::kill(pid_t(process.processId()), SIGINT);
     QVERIFY(process.waitForFinished(240'000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -530,6 +622,235 @@ void TestCli::timerUnitsVerify()
                            units.filePath(u"kavo-clean.service"_s)});
     QVERIFY(verify.waitForFinished(60'000));
     QVERIFY2(verify.exitCode() == 0, verify.readAll().constData());
+}
+
+void TestCli::mapRanksTheHome()
+{
+    const World world;
+    buildRankedHome(world);
+    const Run run = world.run({u"map"_s, u"--json"_s});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err)); // no progress without a terminal
+    QJsonParseError error;
+    const QJsonObject ranking = QJsonDocument::fromJson(run.out, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(ranking[u"path"_s].toString(), world.home());
+    QCOMPARE(ranking[u"size"_s].toInteger(), Engine::size(world.home()));
+    QCOMPARE(ranking[u"depth"_s].toInt(), 1);
+
+    const QJsonArray entries = ranking[u"entries"_s].toArray();
+    QCOMPARE(namesOf(entries), (QStringList{u"Videos"_s, u"Projects"_s, u"notes.txt"_s, u"shortcut"_s}));
+    for (const QString &name : {u"Videos"_s, u"Projects"_s, u"notes.txt"_s}) {
+        const QJsonObject entry = findBy(entries, u"name"_s, name);
+        QCOMPARE(entry[u"path"_s].toString(), world.path(name));
+        QCOMPARE(entry[u"size"_s].toInteger(), Engine::size(world.path(name)));
+        QVERIFY2(!entry.contains(u"entries"_s), qPrintable(name)); // depth 1 opens nothing
+    }
+    QCOMPARE(findBy(entries, u"name"_s, u"Videos"_s)[u"kind"_s].toString(), u"folder"_s);
+    QCOMPARE(findBy(entries, u"name"_s, u"notes.txt"_s)[u"kind"_s].toString(), u"file"_s);
+    QVERIFY(!findBy(entries, u"name"_s, u"notes.txt"_s).contains(u"linkTarget"_s));
+
+    // The link is shown for what it is and never followed: its size is its own.
+    const QJsonObject link = findBy(entries, u"name"_s, u"shortcut"_s);
+    QCOMPARE(link[u"kind"_s].toString(), u"link"_s);
+    QCOMPARE(link[u"linkTarget"_s].toString(), u"Videos"_s);
+    QCOMPARE(link[u"size"_s].toInteger(), ownAllocatedBytes(world.path(u"shortcut"_s)));
+    QVERIFY(link[u"size"_s].toInteger() < 3'000'000);
+}
+
+void TestCli::mapForAPerson()
+{
+    const World world;
+    buildRankedHome(world);
+    const Run run = world.run({u"map"_s, world.home()});
+    QCOMPARE(run.code, 0);
+    const QString text = QString::fromUtf8(run.out);
+    QVERIFY2(!text.contains(u'\033'), "colour only on a terminal");
+    QVERIFY2(text.startsWith(u"~\n"_s), qPrintable(text));
+    const QString videos = lineNamed(text, u"Videos/"_s), projects = lineNamed(text, u"Projects/"_s);
+    const QString notes = lineNamed(text, u"notes.txt"_s), link = lineNamed(text, u"shortcut → Videos"_s);
+    QVERIFY2(!videos.isEmpty() && !projects.isEmpty() && !notes.isEmpty() && !link.isEmpty(), qPrintable(text));
+    QVERIFY(text.indexOf(videos) < text.indexOf(projects) && text.indexOf(projects) < text.indexOf(notes));
+    // Bars measure against the largest: it has the longest, sizes align on the right edge.
+    QVERIFY2(videos.count(QChar(0x2588)) > projects.count(QChar(0x2588)), qPrintable(text));
+    QVERIFY(videos.endsWith(u" MB"_s));
+    QCOMPARE(videos.size(), notes.size());
+    QVERIFY2(text.contains(u"Total"_s), qPrintable(text));
+}
+
+void TestCli::mapTakesARelativePath_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::newRow("plain") << u"Projects"_s;
+    QTest::newRow("dots and slashes") << u"./Projects//./"_s;
+    QTest::newRow("dot alone") << u"."_s;
+}
+
+void TestCli::mapTakesARelativePath()
+{
+    QFETCH(QString, given);
+    World world;
+    buildRankedHome(world);
+    const QString expected = given == u"."_s ? world.home() : world.path(u"Projects"_s);
+    world.setWorkingFolder(world.home());
+    const Run run = world.run({u"map"_s, given, u"--json"_s});
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.json()[u"path"_s].toString(), expected);
+    QCOMPARE(run.json()[u"size"_s].toInteger(), Engine::size(expected));
+    const QJsonArray entries = run.json()[u"entries"_s].toArray();
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.first()[u"path"_s].toString().section(u'/', 0, -2), expected);
+}
+
+void TestCli::mapDepthOpensFolders_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QStringList>("inProjects"); // empty when Projects stays closed
+    QTest::addColumn<QStringList>("inSub");
+    QTest::newRow("default") << QStringList{} << 1 << QStringList{} << QStringList{};
+    QTest::newRow("depth 2") << QStringList{u"--depth"_s, u"2"_s} << 2 << QStringList{u"a.bin"_s, u"sub"_s}
+                             << QStringList{};
+    QTest::newRow("depth=3") << QStringList{u"--depth=3"_s} << 3 << QStringList{u"a.bin"_s, u"sub"_s}
+                             << QStringList{u"b.bin"_s};
+}
+
+void TestCli::mapDepthOpensFolders()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, depth);
+    QFETCH(QStringList, inProjects);
+    QFETCH(QStringList, inSub);
+    const World world;
+    buildRankedHome(world);
+    const Run json = world.run(QStringList{u"map"_s, u"--json"_s} + arguments);
+    QCOMPARE(json.code, 0);
+    QCOMPARE(json.json()[u"depth"_s].toInt(), depth);
+    const QJsonArray entries = json.json()[u"entries"_s].toArray();
+    const QJsonObject projects = findBy(entries, u"name"_s, u"Projects"_s);
+    QCOMPARE(projects.contains(u"entries"_s), !inProjects.isEmpty());
+    QCOMPARE(namesOf(projects[u"entries"_s].toArray()), inProjects);
+    const QJsonObject sub = findBy(projects[u"entries"_s].toArray(), u"name"_s, u"sub"_s);
+    QCOMPARE(namesOf(sub[u"entries"_s].toArray()), inSub);
+    if (!inSub.isEmpty())
+        QCOMPARE(sub[u"entries"_s][0][u"size"_s].toInteger(), Engine::size(world.path(u"Projects/sub/b.bin"_s)));
+    if (!inProjects.isEmpty())
+        QCOMPARE(sub[u"size"_s].toInteger(), Engine::size(world.path(u"Projects/sub"_s)));
+    QVERIFY(!findBy(entries, u"name"_s, u"shortcut"_s).contains(u"entries"_s)); // a link never opens
+
+    // For a person, a folder's entries stand below it, indented one step further.
+    const Run text = world.run(QStringList{u"map"_s} + arguments);
+    QCOMPARE(text.code, 0);
+    const QString out = QString::fromUtf8(text.out);
+    const QString inner = lineNamed(out, u"a.bin"_s);
+    QCOMPARE(inner.isEmpty(), inProjects.isEmpty());
+    if (!inner.isEmpty()) {
+        const QString outer = lineNamed(out, u"Projects/"_s);
+        QCOMPARE(indentOf(inner), indentOf(outer) + 2);
+        QVERIFY(out.indexOf(outer) < out.indexOf(inner) && out.indexOf(inner) < out.indexOf(u"notes.txt"_s));
+    }
+}
+
+void TestCli::mapKeepsDeepLevelsShort()
+{
+    const World world;
+    for (int i = 0; i < 12; ++i) {
+        test::allocateFile(world.path(u"Many/f%1"_s.arg(i, 2, 10, QChar(u'0'))), (i + 1) * 40'960);
+        test::allocateFile(world.path(u"top%1"_s.arg(i, 2, 10, QChar(u'0'))), (i + 1) * 4096);
+    }
+    const Run json = world.run({u"map"_s, u"--depth"_s, u"2"_s, u"--json"_s});
+    QCOMPARE(json.code, 0);
+    const QJsonArray entries = json.json()[u"entries"_s].toArray();
+    QCOMPARE(entries.size(), 13); // the folder's own level is shown whole
+    const QJsonObject many = findBy(entries, u"name"_s, u"Many"_s);
+    QStringList largest;
+    for (int i = 11; i >= 2; --i)
+        largest.append(u"f%1"_s.arg(i, 2, 10, QChar(u'0')));
+    QCOMPARE(namesOf(many[u"entries"_s].toArray()), largest);
+    QCOMPARE(many[u"more"_s].toInt(), 2);
+
+    const Run text = world.run({u"map"_s, u"--depth"_s, u"2"_s});
+    QCOMPARE(text.code, 0);
+    const QString out = QString::fromUtf8(text.out);
+    QVERIFY2(out.contains(u"… 2 more"_s), qPrintable(out));
+    QVERIFY2(!lineNamed(out, u"f02"_s).isEmpty() && lineNamed(out, u"f01"_s).isEmpty(), qPrintable(out));
+}
+
+void TestCli::mapRefusesWhatIsNotAFolder_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << u"nowhere"_s << u"does not exist"_s;
+    QTest::newRow("a file") << u"notes.txt"_s << u"is not a folder"_s;
+}
+
+void TestCli::mapRefusesWhatIsNotAFolder()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, message);
+    const World world;
+    buildRankedHome(world);
+    const Run run = world.run({u"map"_s, world.path(relative), u"--json"_s});
+    QCOMPARE(run.code, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(world.path(relative)) && run.err.contains(message), qPrintable(run.err));
+}
+
+void TestCli::mapMarksUnreadableFolders()
+{
+    if (::getuid() != 0)
+        QSKIP("needs root to run kavo as another user");
+    const World world;
+    test::allocateFile(world.path(u"Open/file"_s), 100'000);
+    test::handToNobody(world.root(), world.root());
+    // root's own folder, closed to others: the unprivileged user cannot list it.
+    test::writeFile(world.path(u"Locked/secret"_s), "secret");
+    QVERIFY(::chmod(QFile::encodeName(world.path(u"Locked"_s)).constData(), 0700) == 0);
+
+    const Run run = world.run({u"map"_s, u"--json"_s, u"--depth"_s, u"2"_s}, true);
+    QCOMPARE(run.code, 0);
+    const QJsonArray entries = run.json()[u"entries"_s].toArray();
+    const QJsonObject locked = findBy(entries, u"name"_s, u"Locked"_s);
+    QCOMPARE(locked[u"kind"_s].toString(), u"unreadable"_s);
+    QVERIFY(!locked.contains(u"entries"_s));
+    QCOMPARE(findBy(entries, u"name"_s, u"Open"_s)[u"kind"_s].toString(), u"folder"_s);
+    const Run text = world.run({u"map"_s}, true);
+    QVERIFY2(!lineNamed(QString::fromUtf8(text.out), u"Locked/ (unreadable)"_s).isEmpty(), text.out.constData());
+
+    const Run inside = world.run({u"map"_s, world.path(u"Locked"_s)}, true);
+    QCOMPARE(inside.code, 1);
+    QVERIFY2(inside.err.contains(u"cannot be opened"_s), qPrintable(inside.err));
+}
+
+void TestCli::mapLeavesOtherFileSystemsClosed()
+{
+    const World world;
+    test::allocateFile(world.path(u"Disk/own.bin"_s), 100'000);
+    const QString mounted = world.path(u"Disk/usb"_s);
+    const QByteArray command = "'" KAVO_EXECUTABLE "' map --depth 3 --json '" + QFile::encodeName(world.home()) + "'";
+    // The mount is the child's alone; the child's kavo inherits the world's environment.
+    const auto answer = test::runWithPrivateMounts([&]() -> QByteArray {
+        if (!test::mountTmpfs(mounted))
+            return "no mount";
+        test::allocateFile(mounted + u"/photo.raw"_s, 2'000'000);
+        std::FILE *output = ::popen(command.constData(), "r");
+        if (!output)
+            return "no kavo";
+        QByteArray json;
+        char buffer[4096];
+        for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, output)) > 0;)
+            json.append(buffer, qsizetype(read));
+        return ::pclose(output) == 0 ? json : "kavo failed";
+    });
+    QVERIFY2(answer, "a private mount namespace needs root");
+    const QJsonObject ranking = QJsonDocument::fromJson(*answer).object();
+    QVERIFY2(!ranking.isEmpty(), answer->constData());
+    QVERIFY(ranking[u"size"_s].toInteger() < 2'000'000);
+    const QJsonObject disk = findBy(ranking[u"entries"_s].toArray(), u"name"_s, u"Disk"_s);
+    const QJsonObject usb = findBy(disk[u"entries"_s].toArray(), u"name"_s, u"usb"_s);
+    QCOMPARE(usb[u"kind"_s].toString(), u"mountPoint"_s);
+    QCOMPARE(usb[u"size"_s].toInteger(), 0);
+    QVERIFY(!usb.contains(u"entries"_s));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Walks a folder once and ranks what fills it, as the space map's drill-down does.
+#include "cli/Map.h"
+
+#include "cli/Interrupt.h"
+#include "cli/Json.h"
+#include "cli/Table.h"
+#include "cli/Terminal.h"
+#include "core/NativePath.h"
+#include "core/Text.h"
+#include "engine/Engine.h"
+#include "engine/UniqueFd.h"
+#include "space/KeptSizes.h"
+#include "space/MapLevelReader.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo::cli {
+
+namespace {
+
+QString workingFolder()
+{
+    char *cwd = ::getcwd(nullptr, 0);
+    const QString folder = cwd ? pathFromNative(cwd) : QString();
+    std::free(cwd);
+    return folder;
+}
+
+// The folder as given, absolute, without "." or empty components or a trailing "/".
+// ".." stays: only the file system knows where it leads when a link stands before it.
+QString absoluteFolder(const QString &given)
+{
+    if (given.isEmpty())
+        return Engine::url(u"~"_s);
+    const QString path = given.startsWith(u'/') ? given : workingFolder() + u'/' + given;
+    QStringList components;
+    for (const QString &component : path.split(u'/')) {
+        if (!component.isEmpty() && component != u"."_s)
+            components.append(component);
+    }
+    return u'/' + components.join(u'/');
+}
+
+// Why `folder` cannot be ranked, as a line for standard error; empty when it can.
+QString whyNotRankable(const QString &folder)
+{
+    const UniqueFd opened(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int error = errno;
+    if (opened.isOpen())
+        return {};
+    const QString shown = displayPath(folder);
+    if (error == ENOENT)
+        return kavo::tr(u"kavo: %1 tidak ada.\n"_s, u"kavo: %1 does not exist.\n"_s).arg(shown);
+    if (error == ENOTDIR)
+        return kavo::tr(u"kavo: %1 bukan folder.\n"_s, u"kavo: %1 is not a folder.\n"_s).arg(shown);
+    return kavo::tr(u"kavo: %1 tidak bisa dibuka: %2\n"_s, u"kavo: %1 cannot be opened: %2\n"_s)
+        .arg(shown, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString measuringLine(const QString &path)
+{
+    return kavo::tr(u"Mengukur %1"_s, u"Measuring %1"_s).arg(readablePath(path)).left(78);
+}
+
+struct Reading {
+    KeptSizes &kept;
+    int depth;
+    Progress &progress;
+};
+
+// The entries of `folder`, which stands at `level` (1 for the ranked folder's own entries),
+// with its folders opened while the depth allows. Sizes come from the kept trees; a folder
+// they lack is walked here, and kept for the level below it.
+QList<RankedEntry> rankEntries(const Reading &reading, const QString &folder, int level, int &more)
+{
+    const auto showWalk = [&](double, const QString &name) {
+        reading.progress.show(measuringLine(folder + u'/' + name));
+    };
+    Engine::MapLevelRead read = Engine::readMapLevel(folder, reading.kept, showWalk);
+    for (KeptTree &measured : read.measured)
+        reading.kept.keep(std::move(measured), false);
+    QList<MapEntry> &entries = read.level.entries;
+    more = 0;
+    if (level > 1 && entries.size() > deepEntriesShown) {
+        more = int(entries.size()) - deepEntriesShown;
+        entries.resize(deepEntriesShown);
+    }
+    QList<RankedEntry> ranked;
+    for (const MapEntry &entry : entries) {
+        RankedEntry node{entry};
+        if (entry.opens() && level < reading.depth && !interrupted()) {
+            node.opened = true;
+            node.entries = rankEntries(reading, entry.path, level + 1, node.more);
+        }
+        ranked.append(std::move(node));
+    }
+    return ranked;
+}
+
+// Nullopt when Ctrl+C cut it short.
+std::optional<SpaceRanking> rank(const QString &folder, int depth)
+{
+    Progress progress;
+    progress.show(measuringLine(folder));
+    // Every level that will be opened keeps its folders, so the levels below are read
+    // from this one walk.
+    const SizeTreeLimits limits{.keepDepth = depth};
+    const Engine::Measured measured = Engine::measure(folder, limits);
+    if (interrupted())
+        return std::nullopt;
+    KeptSizes kept;
+    if (measured.folder)
+        kept.keep({folder, std::make_shared<const SizeTree>(SizeTree::pack(*measured.folder, limits))}, true);
+    SpaceRanking ranking{folder, measured.bytes, depth};
+    int more = 0; // the folder's own entries are all shown
+    ranking.entries = rankEntries({kept, depth, progress}, folder, 1, more);
+    if (interrupted())
+        return std::nullopt;
+    return ranking;
+}
+
+} // namespace
+
+QString entryName(const MapEntry &entry)
+{
+    return entry.path.section(u'/', -1);
+}
+
+int runMap(const Options &options)
+{
+    const QString folder = absoluteFolder(options.path);
+    if (const QString why = whyNotRankable(folder); !why.isEmpty()) {
+        Terminal::err(why);
+        return exitFailed;
+    }
+    const std::optional<SpaceRanking> ranking = rank(folder, options.depth);
+    if (!ranking)
+        return exitInterrupted;
+    if (options.json)
+        printJson(rankingJson(*ranking));
+    else
+        Terminal::out(rankingText(*ranking));
+    return exitDone;
+}
+
+} // namespace kavo::cli

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "cli/Arguments.h"
+#include "core/MapLevel.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+namespace kavo::cli {
+
+// Below the folder's own entries, each opened folder shows only its largest ones: a
+// ranking a few levels deep would otherwise run to thousands of lines.
+constexpr int deepEntriesShown = 10;
+
+// An entry of the ranking; a folder above the last level shown carries its own entries.
+struct RankedEntry {
+    MapEntry entry;
+    bool opened = false;
+    QList<RankedEntry> entries = {}; // largest first
+    int more = 0;                    // entries left out after the largest
+};
+
+// What `kavo map` shows: the space map's drill-down of one folder, `depth` levels deep.
+struct SpaceRanking {
+    QString path;
+    qint64 size = 0;
+    int depth = 1;
+    QList<RankedEntry> entries = {};
+};
+
+// `kavo map`: one walk of the folder, then its entries and those of its folders down to
+// the depth, all sized from that walk. Read-only. Gives the exit code.
+int runMap(const Options &options);
+
+QJsonObject rankingJson(const SpaceRanking &ranking);
+// The ranking for a person: a name column indented by level, a bar, the size.
+QString rankingText(const SpaceRanking &ranking);
+
+// The last component of the entry's path, as the system wrote it.
+QString entryName(const MapEntry &entry);
+
+} // namespace kavo::cli

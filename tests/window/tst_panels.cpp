@@ -8,10 +8,12 @@
 #include "look/ShownTicker.h"
 #include "look/Theme.h"
 #include "shell/MenuBarPanel.h"
+#include "space/views/MapCrumbs.h"
 #include "space/views/MeasuringCard.h"
 #include "space/views/SpaceList.h"
 #include "space/views/SpacePane.h"
 #include "space/views/SpaceRow.h"
+#include "space/views/Treemap.h"
 #include "support/ModelFixture.h"
 
 #include <QDBusConnection>
@@ -161,6 +163,122 @@ private slots:
         QCOMPARE(card->shownProgress(), 0.427); // reduced motion: no glide
         model.setScanningSpace(false);
         QVERIFY(!card->isVisibleTo(&pane));
+    }
+
+    // A folder row opens on a click or Return, a file row does not; the crumbs show the way
+    // and each leads back to its level, with the folder just left as the current row.
+    void mapGoesDownAndBackUp()
+    {
+        plantFolders(m_fixture->home);
+        test::allocateFile(m_fixture->home.path(u"Projects/site/index.html"_s), 4096);
+        Model &model = m_fixture->startSettled();
+        SpacePane pane(model, false);
+        showActive(pane);
+
+        SpaceRow *projects = rowNamed(pane, u"Projects"_s);
+        QVERIFY(projects && projects->opens());
+        QTest::mouseClick(projects, Qt::LeftButton);
+        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects"_s));
+        QVERIFY(pane.crumbs()->isVisibleTo(&pane));
+        QCOMPARE(pane.crumbs()->pieces(), QStringList({u"Home"_s, u"Projects"_s}));
+
+        SpaceRow *site = rowNamed(pane, u"site"_s);
+        site->setFocus();
+        QTest::keyClick(site, Qt::Key_Return);
+        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
+        QCOMPARE(pane.crumbs()->pieces(), QStringList({u"Home"_s, u"Projects"_s, u"site"_s}));
+
+        SpaceRow *file = rowNamed(pane, u"index.html"_s);
+        QVERIFY(file && !file->opens());
+        QCOMPARE(file->item().place, u"File"_s);
+        QTest::mouseClick(file, Qt::LeftButton);
+        QTest::keyClick(file, Qt::Key_Return);
+        QCOMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
+
+        pane.crumbs()->pieceButton(1)->click();
+        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects"_s));
+        QCOMPARE(pane.list()->current(), path(u"Projects/site"_s));
+        QCOMPARE(pane.treemap()->selectedKey(), path(u"Projects/site"_s));
+        pane.crumbs()->pieceButton(0)->click();
+        QTRY_VERIFY(model.mapLevel().folder.isEmpty());
+        QVERIFY(!pane.crumbs()->isVisibleTo(&pane));
+        QCOMPARE(pane.list()->rows().size(), model.space().size());
+    }
+
+    void backGoesUpOneLevel_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char *way : {"Backspace", "Alt+Left", "mouse back button", "up button"})
+            QTest::newRow(way) << QString::fromLatin1(way);
+    }
+
+    void backGoesUpOneLevel()
+    {
+        QFETCH(QString, way);
+        plantFolders(m_fixture->home);
+        Model &model = m_fixture->startSettled();
+        SpacePane pane(model, false);
+        showActive(pane);
+        model.openMapFolder(path(u"Projects/site"_s));
+        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
+        SpaceRow *row = pane.list()->rows().first();
+        row->setFocus();
+        if (way == u"Backspace")
+            QTest::keyClick(row, Qt::Key_Backspace);
+        else if (way == u"Alt+Left")
+            QTest::keyClick(row, Qt::Key_Left, Qt::AltModifier);
+        else if (way == u"mouse back button")
+            QTest::mouseClick(row, Qt::BackButton);
+        else
+            pane.crumbs()->upButton()->click();
+        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects"_s));
+        QTRY_VERIFY2(pane.list()->rows().size() > 0 && rowNamed(pane, u"site"_s)->hasFocus(), "the keyboard stays where it was");
+    }
+
+    // The picture shows the list's level and follows its current row; a click on a folder
+    // opens it, a click on a file makes its row current.
+    void treemapAndListSelectTogether()
+    {
+        plantFolders(m_fixture->home);
+        test::allocateFile(m_fixture->home.path(u"Projects/site/big.log"_s), 30'000'000);
+        Model &model = m_fixture->startSettled();
+        SpacePane pane(model, false);
+        showActive(pane);
+        Treemap *map = pane.treemap();
+        QVERIFY(map->isVisibleTo(&pane));
+        QCOMPARE(map->blocks().size(), pane.list()->rows().size());
+
+        SpaceRow *second = pane.list()->rows().at(1);
+        second->setFocus();
+        QTRY_COMPARE(map->selectedKey(), second->item().url);
+
+        model.openMapFolder(path(u"Projects/site"_s));
+        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
+        const QString log = path(u"Projects/site/big.log"_s);
+        const QRectF logBlock = map->blockRect(log);
+        QVERIFY(!logBlock.isEmpty());
+        QTest::mouseClick(map, Qt::LeftButton, {}, logBlock.center().toPoint());
+        QCOMPARE(pane.list()->current(), log);
+        QVERIFY(rowNamed(pane, u"big.log"_s)->hasFocus());
+
+        const QString modules = path(u"Projects/site/node_modules"_s);
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->blockRect(modules).center().toPoint());
+        QTRY_COMPARE(model.mapLevel().folder, modules);
+    }
+
+    // A folder the scan did not keep is walked on a worker behind the measuring card.
+    void measuringCardShowsWhileALevelIsWalked()
+    {
+        plantFolders(m_fixture->home);
+        test::allocateFile(m_fixture->home.path(u"tiny/a/b/c.txt"_s), 4096);
+        Model &model = m_fixture->startSettled();
+        SpacePane pane(model, false);
+        QVERIFY(!model.keptSizes().keepsLevel(path(u"tiny/a"_s)));
+        model.openMapFolder(path(u"tiny/a"_s));
+        QVERIFY(pane.measuringCard()->isVisibleTo(&pane));
+        QTRY_COMPARE(model.mapLevel().folder, path(u"tiny/a"_s));
+        QVERIFY(!pane.measuringCard()->isVisibleTo(&pane));
+        QCOMPARE(pane.list()->rows().size(), 1);
     }
 
     void resultChipShowsWhileThereIsAResult()
@@ -458,6 +576,25 @@ private slots:
     }
 
 private:
+    QString path(const QString &relative) const { return m_fixture->home.path(relative); }
+
+    static SpaceRow *rowNamed(const SpacePane &pane, const QString &name)
+    {
+        for (SpaceRow *row : pane.list()->rows()) {
+            if (row->item().name == name)
+                return row;
+        }
+        return nullptr;
+    }
+
+    static void showActive(SpacePane &pane)
+    {
+        pane.resize(900, 800);
+        pane.show();
+        pane.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&pane));
+    }
+
     std::unique_ptr<test::EnglishNumbers> m_numbers;
     std::unique_ptr<test::ModelFixture> m_fixture;
 };

@@ -278,6 +278,8 @@ private:
     int choose(const PromptRequest &request);
     void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept);
     void dropKeptSizes();
+    // The open level is read again once folders in it went: they leave its list.
+    void reopenMapLevelAfter(const QSet<QString> &removed);
     void finishMapLevel(quint64 request, Engine::MapLevelRead read);
     struct LeftoverRemoval {
         Engine::RemovalResult trashed;

@@ -176,6 +176,7 @@ void Model::dropRemoved(const QList<SpaceItem> &removed)
     };
     setLeftovers(keep(m_leftovers));
     setSpace(keep(m_space));
+    reopenMapLevelAfter(ids);
 }
 
 void Model::finishLeftovers(const Engine::RemovalResult &result, bool permanent)

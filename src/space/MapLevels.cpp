@@ -125,6 +125,18 @@ void Model::finishMapLevel(quint64 request, Engine::MapLevelRead read)
     setMapLevel(read.level);
 }
 
+void Model::reopenMapLevelAfter(const QSet<QString> &removed)
+{
+    const QString folder = m_mapLevel.folder;
+    if (folder.isEmpty() || removed.isEmpty())
+        return;
+    const bool openOneWent = std::any_of(removed.begin(), removed.end(), [&](const QString &path) { return within(folder, path); });
+    if (openOneWent)
+        openMapHome();
+    else
+        openMapFolder(folder);
+}
+
 void Model::dropKeptSizes()
 {
     m_kept.clear();

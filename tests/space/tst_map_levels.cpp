@@ -11,6 +11,7 @@
 #include "support/ModelFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -165,6 +166,24 @@ private slots:
         QVERIFY(model.mapLevel().folder.isEmpty());
         KAVO_WAIT_SETTLED(model);
         QVERIFY(model.keptSizes().keepsLevel(path(u"Projects/app"_s)));
+    }
+
+    // Folders moved away leave the open level's list; a level inside one closes.
+    void removedFoldersLeaveTheOpenLevel()
+    {
+        const QString gone = path(u"Projects/Gone"_s);
+        allocate(u"Projects/Gone/data.bin"_s, 30 * mb);
+        allocate(u"Projects/Gone/inner/x.bin"_s, 30 * mb);
+        allocate(u"Projects/stays.bin"_s, 4096);
+        test::setModified(gone, QDateTime::currentDateTime().addDays(-40));
+        Model &model = m_fixture->startSettled();
+        open(model, path(u"Projects"_s));
+        QVERIFY(entryNamed(model.mapLevel(), u"Gone"_s));
+        model.removeLeftovers({SpaceItem{gone, Engine::size(gone), u"Gone"_s, u"~/Projects"_s}});
+        KAVO_WAIT_SETTLED(model);
+        QVERIFY2(!QFileInfo::exists(gone), "moved to the Trash");
+        QTRY_VERIFY(!entryNamed(model.mapLevel(), u"Gone"_s));
+        QCOMPARE(model.mapLevel().folder, path(u"Projects"_s));
     }
 
     // A link is an entry of its own, measured as the link, never as what it points to.

@@ -128,6 +128,12 @@ SpaceRow::SpaceRow(const SpaceItem &item, qint64 maxSize, const RowLook &look, Q
     m_size->setMinimumWidth(sizeColumnWidth);
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_size);
+    if (look.opens) {
+        // A quiet chevron says the row leads further, as in a file manager's sidebar.
+        m_chevron = new QLabel(this);
+        m_chevron->setFixedSize(14, 14);
+        row->addWidget(m_chevron);
+    }
 
     setAccessibleName(item.name);
     setAccessibleDescription(item.place.isEmpty() ? fmt(item.size) : fmt(item.size) + u", "_s + item.place);
@@ -211,6 +217,8 @@ void SpaceRow::reveal()
 void SpaceRow::recolour()
 {
     m_reveal->setIcon(symbolIcon(u"magnifyingglass"_s, secondaryText(), 16));
+    if (m_chevron)
+        m_chevron->setPixmap(symbolIcon(u"chevron.right"_s, secondaryText(), 14).pixmap(14, 14));
     QPalette colours = m_size->palette();
     colours.setColor(QPalette::WindowText, secondaryText());
     m_size->setPalette(colours);

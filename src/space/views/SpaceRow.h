@@ -71,6 +71,7 @@ private:
     QWidget *m_iconSlot = nullptr;
     QToolButton *m_reveal = nullptr;
     QLabel *m_size = nullptr;
+    QLabel *m_chevron = nullptr;
 };
 
 } // namespace kavo

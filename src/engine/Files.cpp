@@ -89,4 +89,11 @@ QString fileName(const QString &path)
     return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
 }
 
+bool within(const QString &path, const QString &folder)
+{
+    if (path == folder)
+        return true;
+    return folder.endsWith(u'/') ? path.startsWith(folder) : path.startsWith(folder + u'/');
+}
+
 } // namespace kavo::Engine

@@ -36,4 +36,8 @@ QList<FolderEntry> listFolder(const QString &folder);
 // The last component of a path.
 QString fileName(const QString &path);
 
+// True when `path` is `folder` or lies below it, component by component ("/a/bc" is not
+// below "/a/b").
+bool within(const QString &path, const QString &folder);
+
 } // namespace kavo::Engine

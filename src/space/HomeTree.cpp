@@ -8,15 +8,6 @@
 
 namespace kavo::Engine {
 
-namespace {
-
-bool within(const QString &path, const QString &folder)
-{
-    return path == folder || path.startsWith(folder + u'/');
-}
-
-} // namespace
-
 HomeTree::HomeTree(QString home, QStringList areas)
     : m_home(std::move(home))
     , m_areas(std::move(areas))

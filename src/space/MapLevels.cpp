@@ -11,17 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace kavo {
 
+using Engine::within;
+
 namespace {
 
 QString parentOf(const QString &folder)
 {
     const qsizetype slash = folder.lastIndexOf(u'/');
     return slash <= 0 ? u"/"_s : folder.left(slash);
-}
-
-bool within(const QString &path, const QString &folder)
-{
-    return path == folder || path.startsWith(folder.endsWith(u'/') ? folder : folder + u'/');
 }
 
 } // namespace

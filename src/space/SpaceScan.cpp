@@ -61,7 +61,7 @@ QList<Entry> homeEntries(const QString &home, const QStringList &areas)
     for (const FolderEntry &entry : entriesIn(home, true)) {
         const QString &path = entry.path;
         const bool holdsArea = std::any_of(areas.begin(), areas.end(), [&](const QString &area) {
-            return area == path || area.startsWith(path + u'/');
+            return within(area, path);
         });
         if (!holdsArea)
             entries.append({path, {}});

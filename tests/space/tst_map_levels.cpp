@@ -245,6 +245,33 @@ private slots:
         QVERIFY(!tree.find({"crumb", "inner"}));
     }
 
+    // Folders handed between threads finish wherever their last subfolder does; every kept
+    // folder still holds exactly what a walk of it alone counts.
+    void theTreeAddsUpWhenHelpersShareTheWalk()
+    {
+        for (int a = 0; a < 6; ++a) {
+            for (int b = 0; b < 5; ++b) {
+                for (int f = 0; f < 20; ++f)
+                    test::writeFileOfSize(path(u"w/a%1/b%2/c/f%3"_s.arg(a).arg(b).arg(f)), 4096 * (1 + (a + f) % 3));
+            }
+        }
+        const UniqueFd dir(::open(nativePath(path(u"w"_s)).constData(), O_RDONLY | O_DIRECTORY));
+        SizeTreeLimits limits;
+        limits.keepDepth = 4; // keep everything
+        SizeWalkOptions options;
+        options.maxThreads = 4;
+        options.entriesBeforeHelpers = 8;
+        const auto measured = walkMeasuredFolder(dir.fd(), limits, options);
+        const SizeTree tree = SizeTree::pack(*measured, limits);
+        QCOMPARE(tree.bytes(SizeTree::rootIndex), Engine::size(path(u"w"_s)));
+        QCOMPARE(tree.nodeCount(), 1 + 6 + 30 + 30);
+        for (int a = 0; a < 6; ++a) {
+            const std::string name = "a" + std::to_string(a);
+            QCOMPARE(tree.bytes(*tree.find({name})), Engine::size(path(u"w/a%1"_s.arg(a))));
+            QCOMPARE(tree.bytes(*tree.find({name, "b3", "c"})), Engine::size(path(u"w/a%1/b3/c"_s.arg(a))));
+        }
+    }
+
     // The cap gives way at the smallest levels first, whole levels only, never at pinned ones.
     void theNodeCapDropsTheSmallestLevels()
     {

@@ -75,6 +75,7 @@ struct Reading {
     KeptSizes &kept;
     int depth;
     Progress &progress;
+    QString root; // the ranked folder: below it no link is followed
 };
 
 // The entries of `folder`, which stands at `level` (1 for the ranked folder's own entries),
@@ -85,7 +86,7 @@ QList<RankedEntry> rankEntries(const Reading &reading, const QString &folder, in
     const auto showWalk = [&](double, const QString &name) {
         reading.progress.show(measuringLine(folder + u'/' + name));
     };
-    Engine::MapLevelRead read = Engine::readMapLevel(folder, reading.kept, showWalk);
+    Engine::MapLevelRead read = Engine::readMapLevel(folder, reading.kept, showWalk, reading.root);
     for (KeptTree &measured : read.measured)
         reading.kept.keep(std::move(measured), false);
     QList<MapEntry> &entries = read.level.entries;
@@ -122,7 +123,7 @@ std::optional<SpaceRanking> rank(const QString &folder, int depth)
         kept.keep({folder, std::make_shared<const SizeTree>(SizeTree::pack(*measured.folder, limits))}, true);
     SpaceRanking ranking{folder, measured.bytes, depth};
     int more = 0; // the folder's own entries are all shown
-    ranking.entries = rankEntries({kept, depth, progress}, folder, 1, more);
+    ranking.entries = rankEntries({kept, depth, progress, folder}, folder, 1, more);
     if (interrupted())
         return std::nullopt;
     return ranking;

@@ -2,6 +2,7 @@
 #include "space/MapLevelReader.h"
 
 #include "core/NativePath.h"
+#include "engine/Files.h"
 #include "engine/MountIdentity.h"
 #include "engine/SizeWalker.h"
 #include "engine/Stop.h"
@@ -96,13 +97,29 @@ struct Unknown {
     qsizetype index;
 };
 
+// The folder opened from the anchor down, never through a link below the anchor.
+UniqueFd openLevel(const QString &folder, const QString &anchor)
+{
+    if (anchor.isEmpty() || !within(folder, anchor))
+        return UniqueFd(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dir(::open(nativePath(anchor).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const QByteArray &name : nativePath(folder.mid(anchor.size())).split('/')) {
+        if (!dir.isOpen())
+            break;
+        if (!name.isEmpty())
+            dir = UniqueFd(::openat(dir.fd(), name.constData(), folderFlags));
+    }
+    return dir;
+}
+
 } // namespace
 
-MapLevelRead readMapLevel(const QString &folder, const KeptSizes &kept, const SpaceProgress &progress)
+MapLevelRead readMapLevel(const QString &folder, const KeptSizes &kept, const SpaceProgress &progress,
+                          const QString &anchor)
 {
     MapLevelRead read;
     read.level.folder = folder;
-    const UniqueFd dir(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dir = openLevel(folder, anchor);
     if (!dir.isOpen())
         return read;
     const MountIdentity mount = mountIdentityOf(dir.fd());

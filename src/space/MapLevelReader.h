@@ -16,8 +16,11 @@ struct MapLevelRead {
 // Lists `folder` and sizes each entry: a file by its own blocks, a folder from `kept` or,
 // when the folder was not kept, by walking it (each walk reported through `progress`
 // before it starts). Links are not followed and folders of another file system than
-// `folder` are not entered. Blocks: call it on a worker.
-MapLevelRead readMapLevel(const QString &folder, const KeptSizes &kept, const SpaceProgress &progress = {});
+// `folder` are not entered. With an `anchor` that holds `folder`, the way from the anchor
+// down is taken one folder at a time without following links, so a folder swapped for a
+// link since it was listed lists nothing. Blocks: call it on a worker.
+MapLevelRead readMapLevel(const QString &folder, const KeptSizes &kept, const SpaceProgress &progress = {},
+                          const QString &anchor = {});
 
 // The kept folders inside `folder`, largest first, at most `limit` of them. Memory only.
 QList<MapEntry> keptFoldersIn(const QString &folder, const KeptSizes &kept, int limit);

@@ -89,9 +89,9 @@ void Model::openMapFolder(const QString &folder)
     }
     setMeasuringLevel(walks);
     auto relay = std::make_shared<ProgressRelay>();
-    inBackground([this, folder, request, relay, kept = m_kept, flag = m_levelStop] {
+    inBackground([this, folder, request, relay, kept = m_kept, flag = m_levelStop, anchor = m_mapAnchor] {
         const StopScope scope(flag);
-        Engine::MapLevelRead read = Engine::readMapLevel(folder, kept, [this, relay, request](double fraction, const QString &name) {
+        const auto report = [this, relay, request](double fraction, const QString &name) {
             if (!relay->store(fraction, name))
                 return;
             onInterfaceThread([this, relay, request] {
@@ -102,7 +102,8 @@ void Model::openMapFolder(const QString &folder)
                 setSpaceProgress(report.fraction);
                 setSpaceCurrent(report.name);
             });
-        });
+        };
+        Engine::MapLevelRead read = Engine::readMapLevel(folder, kept, report, anchor);
         auto shared = std::make_shared<Engine::MapLevelRead>(std::move(read));
         onInterfaceThread([this, request, shared] { finishMapLevel(request, std::move(*shared)); });
     });

@@ -202,6 +202,12 @@ private slots:
         QVERIFY(!shortcut->opens());
         QCOMPARE(entryNamed(read.level, u"dangling"_s)->kind, MapEntryKind::link);
         QVERIFY2(read.measured.empty(), "nothing behind a link is walked");
+
+        // A folder swapped for a link after it was listed: opened from the home folder down,
+        // it lists nothing rather than what the link points to.
+        QVERIFY(QFile::link(path(u"Elsewhere"_s), path(u"Projects/swapped"_s)));
+        QVERIFY(Engine::readMapLevel(path(u"Projects/swapped"_s), {}, {}, root()).level.entries.isEmpty());
+        QCOMPARE(Engine::readMapLevel(path(u"Projects/swapped"_s), {}).level.entries.size(), 1);
     }
 
     // Another file system below a level is shown where it is mounted and not entered.

@@ -277,7 +277,8 @@ private:
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);
     void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept);
-    void dropKeptSizes();
+    // A new scan's trees take the place of everything kept, and the open level is read again.
+    void replaceKeptSizes(std::vector<KeptTree> trees);
     // The open level is read again once folders in it went: they leave its list.
     void reopenMapLevelAfter(const QSet<QString> &removed);
     void finishMapLevel(quint64 request, Engine::MapLevelRead read);

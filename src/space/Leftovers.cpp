@@ -68,8 +68,6 @@ void Model::scanSpace(bool)
     if (demo() || m_scanningSpace)
         return;
     setScanningSpace(true);
-    // The sizes kept from the last scan go with it: the levels open will be measured again.
-    dropKeptSizes();
     setSpaceProgress(0);
     setSpaceCurrent(QString());
     auto relay = std::make_shared<ProgressRelay>();
@@ -91,8 +89,7 @@ void Model::scanSpace(bool)
 
 void Model::finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept)
 {
-    for (KeptTree &tree : kept)
-        m_kept.keep(std::move(tree), true);
+    replaceKeptSizes(std::move(kept));
     setSpace(map.mid(0, mapLength));
     setLeftovers(leftovers);
     setScanningSpace(false);

@@ -122,6 +122,7 @@ MapLevelRead readMapLevel(const QString &folder, const KeptSizes &kept, const Sp
     const UniqueFd dir = openLevel(folder, anchor);
     if (!dir.isOpen())
         return read;
+    read.opened = true;
     const MountIdentity mount = mountIdentityOf(dir.fd());
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
 

@@ -11,6 +11,7 @@ struct MapLevelRead {
     MapLevel level;
     std::vector<KeptTree> measured; // the folders that had to be walked, to keep
     bool complete = true;           // false when a stop cut the walks short: sizes are partial
+    bool opened = false;            // false when the folder could not be opened
 };
 
 // Lists `folder` and sizes each entry: a file by its own blocks, a folder from `kept` or,

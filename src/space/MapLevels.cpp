@@ -116,11 +116,16 @@ void Model::finishMapLevel(quint64 request, Engine::MapLevelRead read)
         return;
     for (KeptTree &tree : read.measured)
         m_kept.keep(std::move(tree), false);
-    m_kept.keepLevel(read.level.folder);
+    if (read.opened)
+        m_kept.keepLevel(read.level.folder);
     if (request != m_levelRequest)
         return;
     setMeasuringLevel(false);
-    setMapLevel(read.level);
+    // Gone since it was listed (or since the scan before): back to the first level.
+    if (!read.opened)
+        openMapHome();
+    else
+        setMapLevel(read.level);
 }
 
 void Model::reopenMapLevelAfter(const QSet<QString> &removed)
@@ -135,11 +140,13 @@ void Model::reopenMapLevelAfter(const QSet<QString> &removed)
         openMapFolder(folder);
 }
 
-void Model::dropKeptSizes()
+void Model::replaceKeptSizes(std::vector<KeptTree> trees)
 {
     m_kept.clear();
-    m_mapAnchor.clear();
-    openMapHome();
+    for (KeptTree &tree : trees)
+        m_kept.keep(std::move(tree), true);
+    if (!m_mapLevel.folder.isEmpty())
+        openMapFolder(m_mapLevel.folder);
 }
 
 } // namespace kavo

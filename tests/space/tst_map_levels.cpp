@@ -154,18 +154,32 @@ private slots:
         QTRY_COMPARE(model.mapLevel().folder, folder);
     }
 
-    // Scanning again drops the tree and goes back to the first level.
-    void scanAgainDropsTheTree()
+    // Scanning again replaces what was kept: the open level stays open while the scan runs
+    // and is read again from the new tree; levels walked since the last scan go with it; a
+    // level whose folder is gone closes.
+    void scanAgainReplacesTheTree()
     {
         allocate(u"Projects/app/main.o"_s, 30 * mb);
+        allocate(u"tiny/a/b/c.txt"_s, 4096);
         Model &model = m_fixture->startSettled();
+        open(model, path(u"tiny/a"_s));
+        QVERIFY(model.keptSizes().keepsLevel(path(u"tiny/a"_s)));
         open(model, path(u"Projects/app"_s));
-        QVERIFY(model.keptSizes().nodeCount() > 0);
+        allocate(u"Projects/app/new/lib.o"_s, 25 * mb);
+
         model.scanSpace(true);
-        QCOMPARE(model.keptSizes().nodeCount(), 0);
-        QVERIFY(model.mapLevel().folder.isEmpty());
+        QVERIFY(model.scanningSpace());
+        QCOMPARE(model.mapLevel().folder, path(u"Projects/app"_s));
         KAVO_WAIT_SETTLED(model);
-        QVERIFY(model.keptSizes().keepsLevel(path(u"Projects/app"_s)));
+        QTRY_VERIFY(entryNamed(model.mapLevel(), u"new"_s));
+        QCOMPARE(entryNamed(model.mapLevel(), u"new"_s)->size, Engine::size(path(u"Projects/app/new"_s)));
+        QVERIFY(model.keptSizes().keepsLevel(path(u"Projects/app/new"_s)));
+        QVERIFY(!model.keptSizes().keepsLevel(path(u"tiny/a"_s)));
+
+        QVERIFY(QDir(path(u"Projects/app"_s)).removeRecursively());
+        model.scanSpace(true);
+        KAVO_WAIT_SETTLED(model);
+        QTRY_VERIFY(model.mapLevel().folder.isEmpty());
     }
 
     // Folders moved away leave the open level's list; a level inside one closes.

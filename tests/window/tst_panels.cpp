@@ -223,6 +223,8 @@ private slots:
         QTRY_COMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
         SpaceRow *row = pane.list()->rows().first();
         row->setFocus();
+        // Shortcuts answer only in the active window, with the focus inside the page.
+        QTRY_VERIFY(pane.isActiveWindow() && row->hasFocus());
         if (way == u"Backspace")
             QTest::keyClick(row, Qt::Key_Backspace);
         else if (way == u"Alt+Left")

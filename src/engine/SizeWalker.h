@@ -25,7 +25,8 @@ struct SizeTreeLimits;
 //          up to `maxThreads - 1` helper threads that it starts itself once the tree has
 //          proven big; they are joined before the call returns. No callback, no shared state.
 // Memory:  one open descriptor and one listing buffer per level of depth and thread,
-//          whatever the number of entries.
+//          whatever the number of entries; a walk that keeps a tree adds the folders it
+//          keeps and those still waiting for the share rule.
 struct SizeWalkOptions {
     // The first scan after a boot waits on the disk, not on the cores: with a cold cache
     // (500,000 files, two cores) eight threads walked in 3.02 s against 3.65 s for four and

@@ -83,7 +83,8 @@ void Model::openMapFolder(const QString &folder)
     m_levelStop->store(true);
     m_levelStop = makeStopFlag();
     const bool walks = !m_kept.keepsLevel(folder);
-    if (walks) {
+    // The card shares its figures with the space scan, whose own come first.
+    if (walks && !m_scanningSpace) {
         setSpaceProgress(0);
         setSpaceCurrent(QString());
     }
@@ -99,6 +100,8 @@ void Model::openMapFolder(const QString &folder)
                 if (request != m_levelRequest)
                     return;
                 setMeasuringLevel(true);
+                if (m_scanningSpace)
+                    return;
                 setSpaceProgress(report.fraction);
                 setSpaceCurrent(report.name);
             });
@@ -112,8 +115,11 @@ void Model::openMapFolder(const QString &folder)
 void Model::finishMapLevel(quint64 request, Engine::MapLevelRead read)
 {
     // A walk cut short has partial sizes: neither kept nor shown.
-    if (!read.complete)
+    if (!read.complete) {
+        if (request == m_levelRequest)
+            setMeasuringLevel(false);
         return;
+    }
     for (KeptTree &tree : read.measured)
         m_kept.keep(std::move(tree), false);
     if (read.opened)

@@ -63,7 +63,7 @@ QToolButton *MapCrumbs::pieceButton(int index) const
 
 void MapCrumbs::rebuild()
 {
-    qDeleteAll(m_row->parentWidget()->findChildren<QWidget *>(u"crumb"_s, Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<QWidget *>(u"crumb"_s, Qt::FindDirectChildrenOnly));
     m_pieces.clear();
     m_texts.clear();
     const QList<Model::MapCrumb> crumbs = m_model.mapCrumbs();

@@ -131,11 +131,6 @@ std::optional<SpaceRanking> rank(const QString &folder, int depth)
 
 } // namespace
 
-QString entryName(const MapEntry &entry)
-{
-    return entry.path.section(u'/', -1);
-}
-
 int runMap(const Options &options)
 {
     const QString folder = absoluteFolder(options.path);

@@ -38,7 +38,4 @@ QJsonObject rankingJson(const SpaceRanking &ranking);
 // The ranking for a person: a name column indented by level, a bar, the size.
 QString rankingText(const SpaceRanking &ranking);
 
-// The last component of the entry's path, as the system wrote it.
-QString entryName(const MapEntry &entry);
-
 } // namespace kavo::cli

@@ -29,7 +29,7 @@ QString kindName(MapEntryKind kind)
 QJsonObject entryJson(const RankedEntry &ranked)
 {
     const MapEntry &entry = ranked.entry;
-    QJsonObject object{{u"name"_s, displayPath(entryName(entry))},
+    QJsonObject object{{u"name"_s, displayPath(entry.name())},
                        {u"size"_s, entry.size},
                        {u"kind"_s, kindName(entry.kind)}};
     putPath(object, u"path"_s, entry.path);

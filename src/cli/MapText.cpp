@@ -40,7 +40,7 @@ QString shortened(const QString &text, int width)
 
 QString label(const MapEntry &entry)
 {
-    const QString name = shortened(displayPath(entryName(entry)), nameWidth);
+    const QString name = shortened(displayPath(entry.name()), nameWidth);
     switch (entry.kind) {
     case MapEntryKind::folder: return name + u'/';
     case MapEntryKind::link: return name + u" → "_s + shortened(displayPath(entry.linkTarget), linkTargetWidth);

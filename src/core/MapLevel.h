@@ -18,6 +18,8 @@ struct MapEntry {
     QString linkTarget = {}; // a link's target as written in it, never resolved
 
     bool opens() const { return kind == MapEntryKind::folder; }
+    // The last component of the path, as the system wrote it (see core/NativePath.h).
+    QString name() const { return path.mid(path.lastIndexOf(u'/') + 1); }
     bool operator==(const MapEntry &) const = default;
 };
 

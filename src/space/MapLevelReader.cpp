@@ -2,6 +2,7 @@
 #include "space/MapLevelReader.h"
 
 #include "core/NativePath.h"
+#include "engine/DirStream.h"
 #include "engine/Files.h"
 #include "engine/MountIdentity.h"
 #include "engine/SizeWalker.h"
@@ -9,7 +10,6 @@
 #include "engine/UniqueFd.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +19,7 @@ namespace kavo::Engine {
 namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr std::size_t listingBufferBytes = 32 * 1024;
 // A link's target is shown, never used: a longer one is cut.
 constexpr std::size_t linkTargetMax = 4096;
 
@@ -30,20 +31,11 @@ qint64 allocatedBytes(const struct stat &st)
 std::vector<QByteArray> namesIn(int dirFd)
 {
     std::vector<QByteArray> names;
-    const int listing = ::dup(dirFd);
-    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!dir) {
-        if (listing >= 0)
-            ::close(listing);
-        return names;
-    }
-    ::rewinddir(dir);
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArrayView name(entry->d_name);
-        if (name != "." && name != "..")
-            names.emplace_back(name.toByteArray());
-    }
-    ::closedir(dir);
+    std::vector<char> buffer(listingBufferBytes);
+    DirStream stream(dirFd, buffer.data(), buffer.size());
+    DirEntry entry;
+    while (stream.next(entry))
+        names.emplace_back(entry.name);
     return names;
 }
 

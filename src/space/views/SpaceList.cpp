@@ -24,11 +24,6 @@ constexpr qreal cornerRadius = 14;
 // Dividers start under the names, past the icon column, the way grouped lists read.
 constexpr qreal dividerIndent = 52;
 
-QString lastName(const QString &path)
-{
-    return displayPath(path.mid(path.lastIndexOf(u'/') + 1));
-}
-
 // The line under an entry's name: what it is, since a level mixes files and folders.
 QString placeOf(const MapEntry &entry)
 {
@@ -57,7 +52,7 @@ RowLook lookOf(const MapEntry &entry)
     case MapEntryKind::other: break;
     }
     QStringList names;
-    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(lastName(entry.path));
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(displayPath(entry.name()));
     if (!types.isEmpty())
         names << types.first().iconName() << types.first().genericIconName();
     names << u"text-x-generic"_s;
@@ -146,7 +141,7 @@ void SpaceList::addLevelRows(const MapLevel &level)
     const qsizetype shown = std::min<qsizetype>(level.entries.size(), maxRows);
     for (qsizetype i = 0; i < shown; ++i) {
         const MapEntry &entry = level.entries.at(i);
-        addRow({entry.path, entry.size, lastName(entry.path), placeOf(entry)}, largest, lookOf(entry));
+        addRow({entry.path, entry.size, displayPath(entry.name()), placeOf(entry)}, largest, lookOf(entry));
     }
     if (const qsizetype rest = level.entries.size() - shown; rest > 0) {
         qint64 bytes = 0;

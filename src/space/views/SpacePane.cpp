@@ -112,7 +112,7 @@ void SpacePane::updatePicture()
         TreemapBlock block{path, name, size, opens, {}};
         if (opens) {
             for (const MapEntry &inside : m_model.keptFoldersIn(path, foldersInsideBlock))
-                block.children.append({inside.path, displayPath(inside.path.mid(inside.path.lastIndexOf(u'/') + 1)),
+                block.children.append({inside.path, displayPath(inside.name()),
                                        inside.size, true, {}});
         }
         blocks.append(block);
@@ -123,7 +123,7 @@ void SpacePane::updatePicture()
             addBlock(row->item().url, row->item().name, row->item().size, row->opens());
     } else {
         for (const MapEntry &entry : level.entries.mid(0, SpaceList::maxRows))
-            addBlock(entry.path, displayPath(entry.path.mid(entry.path.lastIndexOf(u'/') + 1)), entry.size, entry.opens());
+            addBlock(entry.path, displayPath(entry.name()), entry.size, entry.opens());
     }
     m_treemap->setBlocks(blocks);
     m_treemap->setVisible(!blocks.isEmpty());

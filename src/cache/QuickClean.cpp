@@ -4,6 +4,7 @@
 
 #include "cache/Blockers.h"
 #include "cache/CacheCatalogue.h"
+#include "core/Clock.h"
 #include "core/Format.h"
 #include "core/Prefs.h"
 #include "core/Text.h"
@@ -255,7 +256,7 @@ void Model::publishClean(const QList<Pane> &panes, const CleanOutcome &outcome)
     setLastFreed(std::max(m_free - outcome.freeBefore, outcome.cacheFreed + (movedIsFreed ? moved : 0)));
     if (!demo()) {
         Engine::log(u"clean: dibebaskan %1, ke Trash %2"_s.arg(fmt(m_lastFreed), fmt(m_lastMoved)));
-        Prefs::set(Prefs::lastCleaned, QDateTime::currentDateTime());
+        Prefs::set(Prefs::lastCleaned, Clock::now());
         Prefs::set(Prefs::lastFreed, double(m_lastFreed + m_lastMoved));
     }
 

@@ -2,6 +2,7 @@
 // Swap and uptime, the restart they may call for, and the request to restart.
 #include "care/Restart.h"
 
+#include "core/Clock.h"
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
@@ -29,7 +30,7 @@ qint64 Engine::swapTotal()
 
 QDateTime Engine::bootDate()
 {
-    return Platform::current().bootTime().value_or(QDateTime::currentDateTime());
+    return Platform::current().bootTime().value_or(Clock::now());
 }
 
 QString uptimeText(double seconds)
@@ -45,7 +46,7 @@ QString uptimeText(double seconds)
 
 double Model::uptime() const
 {
-    return double(m_bootDate.msecsTo(QDateTime::currentDateTime())) / 1000.0;
+    return double(m_bootDate.msecsTo(Clock::now())) / 1000.0;
 }
 
 bool Model::suggestRestart() const

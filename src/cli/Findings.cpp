@@ -4,6 +4,7 @@
 #include "cli/Terminal.h"
 #include "cache/Blockers.h"
 #include "cache/CacheCatalogue.h"
+#include "core/Clock.h"
 #include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
@@ -70,7 +71,7 @@ QString leftoverReason(const LeftoverFinding &leftover)
     // The scan's own reason, the one the window shows; a leftover made elsewhere has none.
     if (!leftover.item.reasonEnglish.isEmpty())
         return kavo::tr(leftover.item.reasonIndonesian, leftover.item.reasonEnglish);
-    const qint64 days = leftover.lastUsed.daysTo(QDateTime::currentDateTime());
+    const qint64 days = leftover.lastUsed.daysTo(Clock::now());
     return kavo::tr(u"Tidak ada aplikasi terpasang yang memakainya; tidak berubah selama %1 hari"_s,
                     u"No installed app uses it; unchanged for %1 days"_s)
         .arg(days);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Engine.h"
+#include "core/Clock.h"
 #include "engine/platform/Platform.h"
 
 #include "core/NativePath.h"
@@ -99,7 +100,7 @@ QString logPath()
 void log(const QString &message)
 {
     // Qt::ISODate of a UTC time is exactly "2026-01-31T14:05:09Z": whole seconds, "Z".
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    const QString stamp = Clock::nowUtc().toString(Qt::ISODate);
     const QByteArray line = (stamp + u' ' + escapedMessage(message) + u'\n').toUtf8();
 
     // One write to a file opened for appending lands whole at the end even when another

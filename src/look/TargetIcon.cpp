@@ -72,18 +72,18 @@ QIcon themeIcon(const QString &bundlePath)
 
 } // namespace
 
-TargetIcon::TargetIcon(const CacheTarget &target, QWidget *parent)
+TargetIcon::TargetIcon(const CacheTarget &target, QThreadPool &jobs, QWidget *parent)
     : QWidget(parent)
     , m_symbol(target.icon)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(target.name);
     offThread(
-        this, [target] { return appPath(target); },
-        [this](const std::optional<QString> &path) {
+        jobs, this, [target] { return appPath(target); },
+        [this, &jobs](const std::optional<QString> &path) {
             if (!path)
                 return;
-            loadBundleIcon(*path, this, [this](const QIcon &icon) {
+            loadBundleIcon(*path, jobs, this, [this](const QIcon &icon) {
                 m_appIcon = icon;
                 update();
             });
@@ -114,10 +114,11 @@ QString TargetIcon::bundleIconFile(const QString &bundlePath)
     return {};
 }
 
-void TargetIcon::loadBundleIcon(const QString &bundlePath, QObject *context, std::function<void(const QIcon &)> done)
+void TargetIcon::loadBundleIcon(const QString &bundlePath, QThreadPool &jobs, QObject *context,
+                                std::function<void(const QIcon &)> done)
 {
     offThread(
-        context, [bundlePath] { return readPicture(bundleIconFile(bundlePath)); },
+        jobs, context, [bundlePath] { return readPicture(bundleIconFile(bundlePath)); },
         [bundlePath, done = std::move(done)](const QImage &picture) {
             // The icon theme is the interface thread's to ask.
             done(picture.isNull() ? themeIcon(bundlePath) : QIcon(QPixmap::fromImage(picture)));

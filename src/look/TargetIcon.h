@@ -4,6 +4,7 @@
 #include "core/CacheTarget.h"
 
 #include <QIcon>
+#include <QThreadPool>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -13,11 +14,11 @@ namespace kavo {
 // The picture of a cache target, 28 × 28: the icon of the application that owns it when
 // that application is installed (system-wide first, then in the user's own Applications
 // folder), otherwise the target's symbol in an accent-tinted tile. The application is looked
-// for on a worker: the tile shows until its icon arrives.
+// for on a worker of `jobs`: the tile shows until its icon arrives.
 class TargetIcon : public QWidget {
     Q_OBJECT
 public:
-    explicit TargetIcon(const CacheTarget &target, QWidget *parent = nullptr);
+    TargetIcon(const CacheTarget &target, QThreadPool &jobs, QWidget *parent = nullptr);
 
     // Where the owning application is installed, if it is.
     static std::optional<QString> appPath(const CacheTarget &target);
@@ -25,10 +26,11 @@ public:
     // other icon file in its resources; empty if none. Reads the disk, so call it off the
     // interface thread.
     static QString bundleIconFile(const QString &bundlePath);
-    // Reads the bundle's icon on a worker and hands it to `done` on the interface thread
+    // Reads the bundle's icon on a worker of `jobs` and hands it to `done` on the interface thread
     // (unless `context` is gone): the icon file's picture, else the icon theme's picture
     // for the bundle; null if none.
-    static void loadBundleIcon(const QString &bundlePath, QObject *context, std::function<void(const QIcon &)> done);
+    static void loadBundleIcon(const QString &bundlePath, QThreadPool &jobs, QObject *context,
+                               std::function<void(const QIcon &)> done);
 
     bool showsAppIcon() const { return !m_appIcon.isNull(); }
 

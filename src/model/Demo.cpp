@@ -2,6 +2,7 @@
 // Demonstration mode: fixed sample figures instead of measurements, and a scripted show.
 #include "model/Model.h"
 
+#include "core/Clock.h"
 #include "core/Format.h"
 #include "core/Prefs.h"
 #include "core/Text.h"
@@ -96,7 +97,7 @@ Pane demoPaneFrom(const QString &text)
 
 void Model::loadDemo()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     setFree(6'600'000'000);
     setTotal(245'000'000'000);
     setSizes({{u"codex"_s, 7'500'000'000}, {u"npm"_s, 1'300'000'000}, {u"chrome"_s, 748'000'000},

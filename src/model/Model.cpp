@@ -34,6 +34,7 @@ Model::~Model()
     // Workers post their results to this object; let them finish before it goes away.
     stopWork();
     m_workers.waitForDone();
+    m_viewJobs.waitForDone();
 }
 
 void Model::stopWork()

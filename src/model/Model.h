@@ -4,6 +4,7 @@
 #include "core/AdvItem.h"
 #include "core/CacheTarget.h"
 #include "core/Category.h"
+#include "core/Clock.h"
 #include "core/FileItem.h"
 #include "core/Pane.h"
 #include "core/Phase.h"
@@ -62,6 +63,11 @@ public:
     // quitting or an interrupted command: nobody reads those figures). A removal under
     // way is not cut short. Work started later runs normally.
     void stopWork();
+
+    // The pool for the little reads a view asks for off the interface thread (an icon,
+    // whether the home folder opens, the log's tail). The Model outlives every view and waits
+    // for these jobs before it goes, so none of them outlives the views or the platform.
+    QThreadPool &viewJobs() { return m_viewJobs; }
 
     // ---- Stored properties
     qint64 free() const { return m_free; }
@@ -191,8 +197,9 @@ public:
 
     // Starts the space scan unless one runs or demonstration mode is on.
     void scanSpace(bool force);
-    // Opens a folder in the space map: at once when its folders were kept, otherwise after
-    // walking them on a worker. Another folder opened meanwhile wins.
+    // Opens a folder in the space map. The level is always read on a worker and published
+    // from the event loop, also when its folders were kept (then nothing is walked and no
+    // measuring card shows). Another folder opened meanwhile wins.
     void openMapFolder(const QString &folder);
     // Goes up one level of mapCrumbs; from the home folder back to the first level.
     void openMapParent();
@@ -315,6 +322,7 @@ private:
 
     std::unique_ptr<Prompt> m_prompt;
     QThreadPool m_workers;
+    QThreadPool m_viewJobs;
     StopFlag m_stop = makeStopFlag(); // the flag of the work started since the last stopWork()
     QTimer *m_refreshTimer = nullptr;
     bool m_refreshQueued = false;
@@ -340,7 +348,7 @@ private:
     qint64 m_lastMoved = 0;
     std::optional<QDateTime> m_spaceScannedAt;
     qint64 m_swapBytes = 0;
-    QDateTime m_bootDate = QDateTime::currentDateTime();
+    QDateTime m_bootDate = Clock::now();
     QList<SpaceItem> m_space;
     QList<SpaceItem> m_leftovers;
     bool m_scanningSpace = false;

@@ -5,6 +5,7 @@
 #include "cache/CacheCatalogue.h"
 #include "care/Office.h"
 #include "care/Restart.h"
+#include "core/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Places.h"
 #include "items/Items.h"
@@ -138,7 +139,7 @@ void Model::startScan()
     }
     const bool measuring = m_scanning || m_scanningAdv || m_scanningSpace;
     const bool spaceMapFresh = m_spaceScannedAt
-        && m_spaceScannedAt->secsTo(QDateTime::currentDateTime()) < freshSpaceScanSeconds;
+        && m_spaceScannedAt->secsTo(Clock::now()) < freshSpaceScanSeconds;
     if (!measuring && spaceMapFresh) {
         refreshQuick([this] { setPhase(Phase::results); });
         return;

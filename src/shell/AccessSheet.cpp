@@ -69,13 +69,13 @@ AccessSheet::AccessSheet(Model &model, QWidget *parent)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AccessSheet::applicationStateChanged);
 }
 
-void AccessSheet::askWhetherToOffer(QObject *context, std::function<void(bool)> answer)
+void AccessSheet::askWhetherToOffer(QThreadPool &jobs, QObject *context, std::function<void(bool)> answer)
 {
     if (Prefs::flag(Prefs::accessAsked) || Prefs::flag(Prefs::demo)) {
         answer(false);
         return;
     }
-    offThread(context, accessGranted, [answer = std::move(answer)](bool granted) { answer(!granted); });
+    offThread(jobs, context, accessGranted, [answer = std::move(answer)](bool granted) { answer(!granted); });
 }
 
 // Lists the home folder, which may sit on a slow or hung network share: never on the
@@ -142,7 +142,7 @@ void AccessSheet::checkAccess()
 {
     if (!isVisible())
         return;
-    offThread(this, accessGranted, [this](bool granted) {
+    offThread(m_model.viewJobs(), this, accessGranted, [this](bool granted) {
         emit accessChecked(granted);
         if (!granted || !isVisible())
             return;

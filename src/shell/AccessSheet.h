@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QThreadPool>
 #include <functional>
 
 namespace kavo {
@@ -24,7 +25,7 @@ public:
     // the permission missing. The permission is checked on a worker; `answer` runs on the
     // interface thread (at once when the preferences already say no), unless `context` is
     // gone by then.
-    static void askWhetherToOffer(QObject *context, std::function<void(bool)> answer);
+    static void askWhetherToOffer(QThreadPool &jobs, QObject *context, std::function<void(bool)> answer);
 
     void done(int result) override;
 

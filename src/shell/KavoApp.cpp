@@ -96,7 +96,7 @@ void KavoApp::offerAccess()
 {
     if (!m_window)
         return;
-    AccessSheet::askWhetherToOffer(m_window, [this](bool offer) {
+    AccessSheet::askWhetherToOffer(m_model->viewJobs(), m_window, [this](bool offer) {
         if (!offer || !m_window)
             return;
         auto *sheet = new AccessSheet(*m_model, m_window);

@@ -31,8 +31,9 @@ QFont monospaced()
 
 } // namespace
 
-LogPane::LogPane(QWidget *parent)
+LogPane::LogPane(QThreadPool &jobs, QWidget *parent)
     : QScrollArea(parent)
+    , m_jobs(jobs)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_content = new QWidget;
@@ -55,7 +56,7 @@ void LogPane::load()
         showLines(std::move(lines));
         emit loaded();
     });
-    reading->setFuture(QtConcurrent::run(&Engine::logTail, int(shownLines)));
+    reading->setFuture(QtConcurrent::run(&m_jobs, &Engine::logTail, int(shownLines)));
 }
 
 void LogPane::showLines(QStringList newestFirst)

@@ -3,6 +3,7 @@
 
 #include <QScrollArea>
 #include <QStringList>
+#include <QThreadPool>
 
 class QVBoxLayout;
 
@@ -17,7 +18,8 @@ public:
     // At most this many lines are shown, however long the log has grown.
     static constexpr int shownLines = 200;
 
-    explicit LogPane(QWidget *parent = nullptr);
+    // The log is read on a worker of `jobs`, which must outlive the pane's reads.
+    explicit LogPane(QThreadPool &jobs, QWidget *parent = nullptr);
 
     // Reads the log again on a worker, then shows its last non-empty lines, newest first,
     // and emits loaded(). A log that is missing, unreadable or no regular file counts as
@@ -36,6 +38,7 @@ private:
     void showLines(QStringList newestFirst);
     void rebuild();
 
+    QThreadPool &m_jobs;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_stack = nullptr;
     QStringList m_lines;

@@ -2,6 +2,7 @@
 // The space scan in the background, the leftovers the user chose, and their removal.
 #include "model/Model.h"
 
+#include "core/Clock.h"
 #include "core/Format.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
@@ -93,7 +94,7 @@ void Model::finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> 
     setSpace(map.mid(0, mapLength));
     setLeftovers(leftovers);
     setScanningSpace(false);
-    setSpaceScannedAt(QDateTime::currentDateTime());
+    setSpaceScannedAt(Clock::now());
     if (m_phase == Phase::scanning && !m_scanningAdv)
         setPhase(Phase::results);
 }

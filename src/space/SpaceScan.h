@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Clock.h"
 #include "core/SpaceItem.h"
 #include "space/KeptSizes.h"
 
@@ -33,7 +34,7 @@ using SpaceProgress = std::function<void(double fraction, const QString &name)>;
 // removed applications among them. The walks are kept as a tree of the home folder (see
 // HomeTree). Blocks; never fails.
 // `now` is when the leftover pass starts; only tests give another.
-SpaceScanResult spaceScan(const SpaceProgress &progress = {}, const QDateTime &now = QDateTime::currentDateTime());
+SpaceScanResult spaceScan(const SpaceProgress &progress = {}, const QDateTime &now = Clock::now());
 
 // Leftovers split by a second look right before they are removed: a list may be half an
 // hour old, and in the meantime an owner may have been installed or the folder used again.
@@ -41,7 +42,7 @@ struct LeftoverRecheck {
     QList<SpaceItem> still;   // still unowned and untouched for recentDays
     QList<SpaceItem> changed; // no longer leftovers: to be left alone
 };
-LeftoverRecheck recheckLeftovers(const QList<SpaceItem> &items, const QDateTime &now = QDateTime::currentDateTime());
+LeftoverRecheck recheckLeftovers(const QList<SpaceItem> &items, const QDateTime &now = Clock::now());
 
 // The latest modification among a folder and its direct entries.
 QDateTime lastTouched(const QString &folder);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "update/Updater.h"
 
+#include "core/Clock.h"
 #include "core/Prefs.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
@@ -138,7 +139,7 @@ void Updater::finish(QNetworkReply *reply, bool silent)
     const std::optional<RemoteVersion> found = readFeed(*reply);
     if (found) {
         setLatest(found);
-        Prefs::set(Prefs::lastUpdateCheck, QDateTime::currentDateTime());
+        Prefs::set(Prefs::lastUpdateCheck, Clock::now());
         setStatus(foundText(*found));
     } else if (!silent) {
         setStatus(kavo::tr(QStringLiteral("Gagal mengecek pembaruan. Periksa koneksi internet."),
@@ -154,7 +155,7 @@ void Updater::autoCheck()
     if (const std::optional<QDateTime> last = Prefs::date(Prefs::lastUpdateCheck)) {
         // A check stamped in the future (the clock was set back) also waits: checking on
         // every start until the clock catches up would only load the feed server.
-        if (last->secsTo(QDateTime::currentDateTime()) < checkIntervalSecs)
+        if (last->secsTo(Clock::now()) < checkIntervalSecs)
             return;
     }
     check(true);

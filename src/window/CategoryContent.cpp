@@ -179,7 +179,7 @@ QWidget *CategoryContent::cacheRow(int index)
     const CacheTarget target = m_model.visibleQuick().at(index);
     auto *row = new QWidget;
     auto *layout = rowLayout(row, 11);
-    layout->addWidget(new TargetIcon(target, row));
+    layout->addWidget(new TargetIcon(target, m_model.viewJobs(), row));
     auto *text = textStack(layout);
     text->addWidget(label(target.name, textStyle(TextStyle::headline, QFont::Medium), row));
     const QString status = m_model.statuses().value(target.id);
@@ -372,7 +372,7 @@ QWidget *CategoryContent::appRow(int index)
     // icon replaces that once a worker has read it.
     icon->setPixmap(QIcon::fromTheme(u"application-x-executable"_s, fileIcon(app.url)).pixmap(30, 30));
     icon->setFixedSize(30, 30);
-    TargetIcon::loadBundleIcon(app.url, icon, [icon](const QIcon &picture) {
+    TargetIcon::loadBundleIcon(app.url, m_model.viewJobs(), icon, [icon](const QIcon &picture) {
         if (!picture.isNull())
             icon->setPixmap(picture.pixmap(30, 30));
     });

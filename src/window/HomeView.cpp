@@ -2,6 +2,7 @@
 #include "window/HomeView.h"
 
 #include "care/Restart.h"
+#include "core/Clock.h"
 #include "core/SystemWords.h"
 #include "core/Format.h"
 #include "core/Prefs.h"
@@ -281,7 +282,7 @@ QLabel *HomeView::lastCleanedLine(QWidget *parent)
     const std::optional<QDateTime> when = Prefs::date(Prefs::lastCleaned);
     if (!when || !when->isValid())
         return nullptr;
-    const QString relative = relativeWhen(*when, QDateTime::currentDateTime());
+    const QString relative = relativeWhen(*when, Clock::now());
     const QString freed = fmt(wholeBytes(Prefs::number(Prefs::lastFreed)));
     auto *line = new SecondaryLabel(kavo::tr(u"Terakhir dibersihkan %1 · %2"_s.arg(relative, freed),
                                              u"Last cleaned %1 · %2"_s.arg(relative, freed)), parent);

@@ -54,7 +54,7 @@ QWidget *MainView::buildPage(Pane pane)
     case Pane::apps:
     case Pane::appdata: return new CategoryPage(m_model, pane);
     case Pane::settings: return settingsPage();
-    case Pane::history: return new LogPane;
+    case Pane::history: return new LogPane(m_model.viewJobs());
     }
     return nullptr;
 }

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
+#include <QThreadPool>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -143,6 +144,8 @@ private slots:
     void shots();
 
 private:
+    // Icons read on workers of this pool; it is waited for before the world of a test goes.
+    QThreadPool m_jobs;
     std::unique_ptr<test::TestHome> m_home;
 };
 
@@ -155,6 +158,7 @@ void LookTest::init()
 
 void LookTest::cleanup()
 {
+    m_jobs.waitForDone();
     m_home.reset();
     qunsetenv("KAVO_REDUCED_MOTION");
 }
@@ -688,7 +692,7 @@ void LookTest::targetIcon()
     if (hasApp)
         target.app = u"Arc"_s;
     QCOMPARE(TargetIcon::appPath(target).has_value(), found);
-    TargetIcon icon(target);
+    TargetIcon icon(target, m_jobs);
     QTRY_COMPARE(icon.showsAppIcon(), found); // read on a worker
     icon.resize(28, 28);
     const QColor middle = pixel(icon, QPoint(14, 14));
@@ -710,7 +714,7 @@ void LookTest::kavoMarkIsOneElement()
 
 namespace {
 
-QWidget *gallery(QWidget *parent)
+QWidget *gallery(QThreadPool &jobs, QWidget *parent)
 {
     auto *page = new SkinBackground(parent);
     auto *column = new QVBoxLayout(page);
@@ -766,7 +770,7 @@ QWidget *gallery(QWidget *parent)
     const QStringList names = symbolNames();
     for (int i = 0; i < names.size(); ++i)
         grid->addWidget(new IconTile(names.at(i), {}, page), i / 15, i % 15);
-    grid->addWidget(new TargetIcon(CacheTarget{u"npm"_s, u"npm"_s, {}, u"cube"_s, {}}, page), 3, 0);
+    grid->addWidget(new TargetIcon(CacheTarget{u"npm"_s, u"npm"_s, {}, u"cube"_s, {}}, jobs, page), 3, 0);
     grid->addWidget(new IconTile(u"trash"_s, systemOrange(), page), 3, 1);
     grid->setColumnStretch(15, 1);
     column->addLayout(grid);
@@ -873,7 +877,7 @@ void LookTest::shots()
         for (const QString &appearance : {u"terang"_s, u"gelap"_s}) {
             kavo::applyAppearance(appearance);
             const QString name = folder + u'/' + skin + u'-' + appearance;
-            saveShot(gallery(nullptr), QSize(760, 600), name + u".png"_s);
+            saveShot(gallery(m_jobs, nullptr), QSize(760, 600), name + u".png"_s);
             saveShot(dial(nullptr), QSize(900, 560), name + u"-dial.png"_s);
         }
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Model's state, its staged refresh, the Home scan and demonstration mode.
 #include "cache/CacheCatalogue.h"
+#include "core/Clock.h"
 #include "core/Format.h"
 #include "engine/Engine.h"
 #include "engine/Stop.h"
@@ -164,8 +165,9 @@ private slots:
         Model &model = *m_fixture->model;
         KAVO_WAIT_SETTLED(model);
         model.setPane(Pane::map);
-        const QDateTime scannedAt = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
-        model.setSpaceScannedAt(scannedAt);
+        QVERIFY(model.spaceScannedAt().has_value());
+        const QDateTime scannedAt = *model.spaceScannedAt();
+        Clock::advance(std::chrono::minutes(minutesAgo));
         QSignalSpy secondStage(&model, &Model::scanningAdvChanged);
         const int readsBefore = m_fixture->home.platform().volumeReads();
 

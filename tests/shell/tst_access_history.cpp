@@ -48,10 +48,13 @@ bool answered()
 // Whether the sheet would be offered now: the answer of a check that runs on a worker.
 std::optional<bool> offerAnswer()
 {
+    QThreadPool jobs; // waited for here, before the test's world goes
     QObject context;
     std::optional<bool> answer;
-    AccessSheet::askWhetherToOffer(&context, [&answer](bool offer) { answer = offer; });
-    QTest::qWaitFor([&answer] { return answer.has_value(); });
+    AccessSheet::askWhetherToOffer(jobs, &context, [&answer](bool offer) { answer = offer; });
+    // The caller compares the answer: one that never came is nullopt and fails there.
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }))
+        qWarning("the access check did not answer");
     return answer;
 }
 
@@ -341,7 +344,8 @@ private slots:
         QFETCH(QStringList, shown);
         if (!log.isNull())
             test::writeFile(Engine::logPath(), log);
-        LogPane pane;
+        QThreadPool jobs; // waited for when the test ends, before its world goes
+        LogPane pane(jobs);
         showAndWait(pane);
         QCOMPARE(pane.lines(), shown);
         if (shown.isEmpty()) {
@@ -357,7 +361,8 @@ private slots:
     void historyReloadsEachTimeItIsShown()
     {
         test::writeFile(Engine::logPath(), "2026-01-31T14:05:09Z first\n");
-        LogPane pane;
+        QThreadPool jobs; // waited for when the test ends, before its world goes
+        LogPane pane(jobs);
         showAndWait(pane);
         QCOMPARE(pane.lines(), QStringList{u"2026-01-31T14:05:09Z first"_s});
 
@@ -390,7 +395,8 @@ private slots:
     {
         // A FIFO would block a reader for ever; it is no log.
         QVERIFY(::mkfifo(QFile::encodeName(Engine::logPath()).constData(), 0600) == 0);
-        LogPane pane;
+        QThreadPool jobs; // waited for when the test ends, before its world goes
+        LogPane pane(jobs);
         showAndWait(pane);
         QCOMPARE(shownTexts(pane), QStringList{u"No cleanups logged yet."_s});
     }

@@ -12,6 +12,7 @@
 #include "model/Model.h"
 #include "shell/Identity.h"
 #include "shell/KavoApp.h"
+#include "support/ModelFixture.h"
 #include "support/TestHome.h"
 #include "window/CategoryContent.h"
 #include "window/CategoryPage.h"
@@ -192,10 +193,7 @@ T *visibleChild(QWidget *root, const QString &name)
     return nullptr;
 }
 
-bool settled(const Model &model)
-{
-    return !model.scanning() && !model.scanningAdv() && !model.busy() && !model.scanningSpace();
-}
+using test::settled;
 
 } // namespace
 
@@ -305,7 +303,7 @@ void EndToEndTest::scanTickCleanAndRestore()
     QVERIFY(clean);
     const qint64 selected = m_cacheBytes + m_leftoverBytes + m_downloadBytes;
     QCOMPARE(model.selectedTotal(), selected);
-    QCOMPARE(clean->text(), u"Clean "_s + fmt(selected));
+    QTRY_COMPARE(clean->text(), u"Clean "_s + fmt(selected));
     QString question;
     confirmNextQuestion(this, &question);
     // The two readings of the disk the clean compares: before it, and when it is done.
@@ -354,9 +352,9 @@ void EndToEndTest::scanTickCleanAndRestore()
     // The done screen's figures.
     QCOMPARE(model.lastFreed(), freed);
     QCOMPARE(model.lastMoved(), m_leftoverBytes + m_downloadBytes);
+    QTRY_VERIFY(visibleChild<QLabel>(home, u"doneTitle"_s) && visibleChild<QLabel>(home, u"doneSentence"_s));
     auto *title = visibleChild<QLabel>(home, u"doneTitle"_s);
     auto *sentence = visibleChild<QLabel>(home, u"doneSentence"_s);
-    QVERIFY(title && sentence);
     QCOMPARE(title->text(), u"%1 cleaned up"_s.arg(fmt(freed + m_leftoverBytes + m_downloadBytes)));
     QCOMPARE(sentence->text(), u"%1 back right away, %2 moved to the Trash. %3 free now."_s.arg(
                                    fmt(freed), fmt(m_leftoverBytes + m_downloadBytes), fmt(model.free())));

@@ -11,10 +11,11 @@
 
 namespace kavo::test {
 
-// True once no measurement or removal of the Model is running.
+// True once no measurement or removal of the Model is running, a space-map level included.
 inline bool settled(const Model &model)
 {
-    return !model.scanning() && !model.scanningAdv() && !model.busy() && !model.scanningSpace();
+    return !model.scanning() && !model.scanningAdv() && !model.busy() && !model.scanningSpace()
+        && !model.measuringLevel();
 }
 
 // A Model in its own temporary world, with a prompt the test answers.

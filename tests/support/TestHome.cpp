@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/TestHome.h"
 
+#include "core/Clock.h"
 #include "engine/Engine.h"
 
 #include <QDir>
@@ -31,12 +32,14 @@ TestHome::TestHome()
     const QString config = m_root.path() + QStringLiteral("/config");
     QDir().mkpath(config);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    Clock::reset();
 }
 
 TestHome::~TestHome()
 {
     // Preferences written by one test must not leak into the next.
     QSettings(QStringLiteral("Kavo"), QStringLiteral("Kavo")).clear();
+    Clock::reset(); // so is time moved by a test
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The update check: reading the feed, comparing versions, and the updater talking to a
 // feed server the test itself runs on 127.0.0.1.
+#include "core/Clock.h"
 #include "core/Prefs.h"
 #include "support/FeedServer.h"
 #include "support/TestHome.h"
@@ -321,6 +322,26 @@ private slots:
         QVERIFY(checking.wait());
         QCOMPARE(server.requests().size(), 1);
         QVERIFY(updater.latest());
+    }
+
+    // A Kavo that stays running checks again once the day has passed, not before.
+    void autoCheckComesBackADayLater()
+    {
+        FeedServer server(feedBody());
+        QVERIFY(server.start());
+        Prefs::set(Prefs::updateFeed, server.url().toString());
+        Prefs::set(Prefs::lastUpdateCheck, Clock::now());
+        Updater &updater = Updater::shared();
+        Clock::advance(std::chrono::hours(23));
+        updater.autoCheck();
+        QVERIFY(!updater.checking());
+        Clock::advance(std::chrono::hours(1) + std::chrono::seconds(1));
+        QSignalSpy checking(&updater, &Updater::checkingChanged);
+        updater.autoCheck();
+        QVERIFY(updater.checking());
+        QVERIFY(checking.wait());
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(qAbs(Prefs::date(Prefs::lastUpdateCheck)->secsTo(Clock::now())) < 60); // stamped in moved time
     }
 
     void downloadOpensOnlyWebAddresses_data()

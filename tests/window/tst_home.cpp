@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Clock.h"
 #include "core/Format.h"
 #include "core/Prefs.h"
 #include "look/ShownTicker.h"
@@ -115,8 +116,8 @@ void HomeTest::walksThroughThePhasesWithItsButtons()
 
     auto *clean = onScreen<QPushButton>(view, u"cleanButton"_s);
     QVERIFY(clean);
-    QVERIFY(clean->isEnabled());
-    QCOMPARE(clean->text(), u"Clean "_s + fmt(model.selectedTotal()));
+    QTRY_VERIFY(clean->isEnabled());
+    QTRY_COMPARE(clean->text(), u"Clean "_s + fmt(model.selectedTotal()));
     clean->click();
     QTRY_COMPARE_WITH_TIMEOUT(view.shownPhase(), Phase::done, 20000);
     QCOMPARE(fixture.prompt->asked.size(), 1);
@@ -147,7 +148,7 @@ void HomeTest::returnPressesTheScreensMainButton()
     fixture.prompt->answer = 1;
     auto *clean = onScreen<QPushButton>(view, u"cleanButton"_s);
     QVERIFY(clean);
-    QVERIFY(clean->isEnabled());
+    QTRY_VERIFY(clean->isEnabled());
     QTest::keyClick(&view, Qt::Key_Enter);
     QTRY_COMPARE(fixture.prompt->asked.size(), 1);
     QCOMPARE(model.phase(), Phase::results);
@@ -355,17 +356,18 @@ void HomeTest::restartLineFollowsTheClock()
     test::ModelFixture fixture;
     Model &model = fixture.startSettled();
     model.setSwapBytes(0);
-    model.setBootDate(QDateTime::currentDateTime().addSecs(-259'200 + 3));
+    model.setBootDate(Clock::now().addSecs(-259'200 + 60));
     HomeView view(model);
     view.show();
     auto *line = onScreen<QWidget>(view, u"restartLine"_s);
     QVERIFY(line);
     QVERIFY(!line->isVisibleTo(view.screen()));
+    Clock::advance(std::chrono::minutes(2));
     const QList<ShownTicker *> tickers = view.findChildren<ShownTicker *>();
     QVERIFY(!tickers.isEmpty());
     for (ShownTicker *ticker : tickers)
-        ticker->timer().setInterval(50); // a minute, in test time
-    QTRY_VERIFY_WITH_TIMEOUT(line->isVisibleTo(view.screen()), 10'000);
+        ticker->timer().setInterval(0); // the minute has passed
+    QTRY_VERIFY(line->isVisibleTo(view.screen()));
 }
 
 // Pictures of every screen in both appearances, for looking at: set KAVO_SHOTS_DIR.

@@ -2,6 +2,7 @@
 // The space map, the restart card and the menu-bar panel, read against a Model in a
 // throw-away home.
 #include "care/views/RestartCard.h"
+#include "core/Clock.h"
 #include "core/Format.h"
 #include "look/PillButton.h"
 #include "look/PrimaryButton.h"
@@ -61,7 +62,7 @@ void hover(QWidget &widget, bool inside)
 
 QDateTime secondsAgo(qint64 seconds)
 {
-    return QDateTime::currentDateTime().addSecs(-seconds);
+    return Clock::now().addSecs(-seconds);
 }
 
 } // namespace
@@ -173,20 +174,21 @@ private slots:
         test::allocateFile(m_fixture->home.path(u"Projects/site/index.html"_s), 4096);
         Model &model = m_fixture->startSettled();
         SpacePane pane(model, false);
-        showActive(pane);
+        QVERIFY(showActive(pane));
 
         SpaceRow *projects = rowNamed(pane, u"Projects"_s);
         QVERIFY(projects && projects->opens());
         QTest::mouseClick(projects, Qt::LeftButton);
-        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects"_s));
+        QTRY_COMPARE(pane.crumbs()->pieces(), QStringList({u"Home"_s, u"Projects"_s}));
+        QCOMPARE(model.mapLevel().folder, path(u"Projects"_s));
         QVERIFY(pane.crumbs()->isVisibleTo(&pane));
-        QCOMPARE(pane.crumbs()->pieces(), QStringList({u"Home"_s, u"Projects"_s}));
 
         SpaceRow *site = rowNamed(pane, u"site"_s);
+        QVERIFY(site);
         site->setFocus();
         QTest::keyClick(site, Qt::Key_Return);
-        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
-        QCOMPARE(pane.crumbs()->pieces(), QStringList({u"Home"_s, u"Projects"_s, u"site"_s}));
+        QTRY_COMPARE(pane.crumbs()->pieces(), QStringList({u"Home"_s, u"Projects"_s, u"site"_s}));
+        QCOMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
 
         SpaceRow *file = rowNamed(pane, u"index.html"_s);
         QVERIFY(file && !file->opens());
@@ -196,12 +198,12 @@ private slots:
         QCOMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
 
         pane.crumbs()->pieceButton(1)->click();
-        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects"_s));
-        QCOMPARE(pane.list()->current(), path(u"Projects/site"_s));
+        QTRY_COMPARE(pane.list()->current(), path(u"Projects/site"_s));
+        QCOMPARE(model.mapLevel().folder, path(u"Projects"_s));
         QCOMPARE(pane.treemap()->selectedKey(), path(u"Projects/site"_s));
         pane.crumbs()->pieceButton(0)->click();
-        QTRY_VERIFY(model.mapLevel().folder.isEmpty());
-        QVERIFY(!pane.crumbs()->isVisibleTo(&pane));
+        QTRY_VERIFY(!pane.crumbs()->isVisibleTo(&pane));
+        QVERIFY(model.mapLevel().folder.isEmpty());
         QCOMPARE(pane.list()->rows().size(), model.space().size());
     }
 
@@ -218,10 +220,10 @@ private slots:
         plantFolders(m_fixture->home);
         Model &model = m_fixture->startSettled();
         SpacePane pane(model, false);
-        showActive(pane);
+        QVERIFY(showActive(pane));
         model.openMapFolder(path(u"Projects/site"_s));
-        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
-        SpaceRow *row = pane.list()->rows().first();
+        QTRY_VERIFY(rowNamed(pane, u"node_modules"_s));
+        SpaceRow *row = rowNamed(pane, u"node_modules"_s);
         row->setFocus();
         // Shortcuts answer only in the active window, with the focus inside the page.
         QTRY_VERIFY(pane.isActiveWindow() && row->hasFocus());
@@ -233,8 +235,9 @@ private slots:
             QTest::mouseClick(row, Qt::BackButton);
         else
             pane.crumbs()->upButton()->click();
-        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects"_s));
-        QTRY_VERIFY2(pane.list()->rows().size() > 0 && rowNamed(pane, u"site"_s)->hasFocus(), "the keyboard stays where it was");
+        QTRY_VERIFY(rowNamed(pane, u"site"_s));
+        QCOMPARE(model.mapLevel().folder, path(u"Projects"_s));
+        QVERIFY2(rowNamed(pane, u"site"_s)->hasFocus(), "the keyboard stays where it was");
     }
 
     // The picture shows the list's level and follows its current row; a click on a folder
@@ -245,7 +248,7 @@ private slots:
         test::allocateFile(m_fixture->home.path(u"Projects/site/big.log"_s), 30'000'000);
         Model &model = m_fixture->startSettled();
         SpacePane pane(model, false);
-        showActive(pane);
+        QVERIFY(showActive(pane));
         Treemap *map = pane.treemap();
         QVERIFY(map->isVisibleTo(&pane));
         QCOMPARE(map->blocks().size(), pane.list()->rows().size());
@@ -255,17 +258,17 @@ private slots:
         QTRY_COMPARE(map->selectedKey(), second->item().url);
 
         model.openMapFolder(path(u"Projects/site"_s));
-        QTRY_COMPARE(model.mapLevel().folder, path(u"Projects/site"_s));
         const QString log = path(u"Projects/site/big.log"_s);
-        const QRectF logBlock = map->blockRect(log);
-        QVERIFY(!logBlock.isEmpty());
-        QTest::mouseClick(map, Qt::LeftButton, {}, logBlock.center().toPoint());
+        QTRY_VERIFY(!map->blockRect(log).isEmpty() && rowNamed(pane, u"big.log"_s));
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->blockRect(log).center().toPoint());
         QCOMPARE(pane.list()->current(), log);
+        // A row that has just been listed takes the focus at once.
         QVERIFY(rowNamed(pane, u"big.log"_s)->hasFocus());
 
         const QString modules = path(u"Projects/site/node_modules"_s);
         QTest::mouseClick(map, Qt::LeftButton, {}, map->blockRect(modules).center().toPoint());
-        QTRY_COMPARE(model.mapLevel().folder, modules);
+        QTRY_COMPARE(pane.crumbs()->pieces().size(), 4);
+        QCOMPARE(model.mapLevel().folder, modules);
     }
 
     // A folder the scan did not keep is walked on a worker behind the measuring card.
@@ -278,8 +281,8 @@ private slots:
         QVERIFY(!model.keptSizes().keepsLevel(path(u"tiny/a"_s)));
         model.openMapFolder(path(u"tiny/a"_s));
         QVERIFY(pane.measuringCard()->isVisibleTo(&pane));
-        QTRY_COMPARE(model.mapLevel().folder, path(u"tiny/a"_s));
-        QVERIFY(!pane.measuringCard()->isVisibleTo(&pane));
+        QTRY_VERIFY(!pane.measuringCard()->isVisibleTo(&pane));
+        QCOMPARE(model.mapLevel().folder, path(u"tiny/a"_s));
         QCOMPARE(pane.list()->rows().size(), 1);
     }
 
@@ -414,24 +417,26 @@ private slots:
         QFETCH(bool, reopen);
         Model &model = m_fixture->startSettled();
         model.setSwapBytes(0);
-        model.setBootDate(secondsAgo(259'200 - 3));
+        model.setBootDate(secondsAgo(259'200 - 60));
         MenuBarPanel panel(model);
         panel.show();
         QVERIFY(!panel.restartCard()->isVisibleTo(&panel));
+        Clock::advance(std::chrono::minutes(2));
+        QVERIFY(model.suggestRestart());
         if (reopen) {
             panel.hide();
-            QTRY_VERIFY_WITH_TIMEOUT(model.suggestRestart(), 10'000);
             panel.show();
             QVERIFY(panel.restartCard()->isVisibleTo(&panel));
             return;
         }
+        QVERIFY(!panel.restartCard()->isVisibleTo(&panel)); // nothing announced the change
         const QList<ShownTicker *> tickers = panel.findChildren<ShownTicker *>();
         QVERIFY(!tickers.isEmpty());
         for (ShownTicker *ticker : tickers) {
             QVERIFY(ticker->timer().interval() <= 60'000);
-            ticker->timer().setInterval(50); // a minute, in test time
+            ticker->timer().setInterval(0); // the minute has passed
         }
-        QTRY_VERIFY_WITH_TIMEOUT(panel.restartCard()->isVisibleTo(&panel), 10'000);
+        QTRY_VERIFY(panel.restartCard()->isVisibleTo(&panel));
     }
 
     // ---- Menu-bar panel
@@ -589,12 +594,12 @@ private:
         return nullptr;
     }
 
-    static void showActive(SpacePane &pane)
+    [[nodiscard]] static bool showActive(SpacePane &pane)
     {
         pane.resize(900, 800);
         pane.show();
         pane.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&pane));
+        return QTest::qWaitForWindowActive(&pane);
     }
 
     std::unique_ptr<test::EnglishNumbers> m_numbers;

@@ -163,6 +163,9 @@ void SpaceList::addRow(const SpaceItem &item, qint64 largest, const RowLook &loo
         connect(row, &SpaceRow::activated, &m_model, [this, path] { m_model.openMapFolder(path); });
     }
     m_stack->addWidget(row);
+    // A layout shows a widget added to a visible parent one event-loop turn later; until then
+    // the row could not take the focus that making it current gives it. Shown now, it can.
+    row->show();
     m_rows.append(row);
 }
 

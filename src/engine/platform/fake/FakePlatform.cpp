@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/platform/fake/FakePlatform.h"
 
+#include "core/Clock.h"
 #include "core/NativePath.h"
 #include "engine/Files.h"
 #include "engine/TreeRemover.h"
@@ -166,7 +167,7 @@ Status FakePlatform::moveToTrash(const QString &path)
 
     const QByteArray infoPath = nativePath(homeTrashDir() + u"/info/"_s + name + u".trashinfo"_s);
     const QByteArray infoText = "[Trash Info]\nPath=" + nativePath(path).toPercentEncoding("/")
-        + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + "\n";
+        + "\nDeletionDate=" + Clock::now().toString(Qt::ISODate).toUtf8() + "\n";
     const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return Status::failure(failureText(errno));

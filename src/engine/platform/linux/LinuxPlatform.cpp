@@ -12,6 +12,7 @@
 #include "core/NativePath.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -320,18 +321,27 @@ LinuxPlatform::LinuxPlatform() = default;
 
 LinuxPlatform::~LinuxPlatform()
 {
-    // At exit the bus connection it holds is already gone with the application.
-    if (!QCoreApplication::instance())
-        (void)m_look.release();
+    // Gone already when the application went first: it deleted its child. One made off the
+    // interface thread is left at exit, when the bus connection it holds is gone.
+    if (QCoreApplication::instance())
+        delete m_look.data();
 }
 
 DesktopLook &LinuxPlatform::desktopLook() const
 {
     std::call_once(m_lookMade, [this] {
-        m_look = std::make_unique<DesktopLook>(DesktopLook::Sources{
+        auto *look = new DesktopLook(DesktopLook::Sources{
             QDBusConnection::sessionBus(), &gnomeInterfaceSetting, configHome() + u"/kdeglobals"_s});
-        if (const QCoreApplication *app = QCoreApplication::instance())
-            m_look->moveToThread(app->thread());
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            look->moveToThread(app->thread());
+            // A platform outlives the application (it is destroyed at exit); the look must
+            // not, since the bus connection it listens on goes with the application. As the
+            // application's child it is deleted in time. Only the interface thread may
+            // touch the application's children; elsewhere the platform keeps it.
+            if (QThread::currentThread() == app->thread())
+                look->setParent(app);
+        }
+        m_look = look;
     });
     return *m_look;
 }

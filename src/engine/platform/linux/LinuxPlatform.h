@@ -3,6 +3,7 @@
 
 #include "engine/platform/Platform.h"
 
+#include <QPointer>
 #include <mutex>
 
 namespace kavo {
@@ -78,7 +79,7 @@ private:
     DesktopLook &desktopLook() const;
 
     mutable std::once_flag m_lookMade;
-    mutable std::unique_ptr<DesktopLook> m_look;
+    mutable QPointer<DesktopLook> m_look;
 };
 
 } // namespace kavo

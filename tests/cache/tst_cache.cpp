@@ -77,6 +77,7 @@ const QStringList cacheFiles{
     u".config/chromium/Default/DawnGraphiteCache/data_0"_s,
     u".config/chromium/Profile 1/Service Worker/CacheStorage/abc/index"_s,
     u".config/chromium/GPUPersistentCache/GPUCache/data_0"_s,
+    u".config/chromium/component_crx_cache/abc_1.crx3"_s,
     u"snap/chromium/common/.cache/chromium/Default/Cache/Cache_Data/data_2"_s,
     u".cache/chromium-headless/scoped_dir1234_567/Default/Preferences"_s,
     u".config/Slack/Cache/Cache_Data/data_0"_s,
@@ -145,6 +146,7 @@ QStringList profileFiles()
         u".config/chromium/Default/Sessions/Session_13350000000000000"_s,
         u".config/chromium/Profile 1/Service Worker/Database/000001.log"_s,
         u".config/chromium/Local State"_s,
+        u".config/chromium/WasmTtsEngine/20250101.1/manifest.json"_s,
         u"snap/chromium/common/chromium/Default/Login Data"_s,
         u".thunderbird/t.default-release/prefs.js"_s,
         u".thunderbird/t.default-release/global-messages-db.sqlite"_s,
@@ -262,7 +264,8 @@ private slots:
                                                  u".config/chromium/Default/DawnGraphiteCache"_s,
                                                  u".config/chromium/Default/DawnWebGPUCache"_s,
                                                  u".config/chromium/Profile 1/Service Worker/CacheStorage"_s,
-                                                 u".config/chromium/GPUPersistentCache"_s};
+                                                 u".config/chromium/GPUPersistentCache"_s,
+                                                 u".config/chromium/component_crx_cache"_s};
         QTest::newRow("chromium headless") << u"chromiumheadless"_s << QStringList{u".cache/chromium-headless"_s};
         QTest::newRow("brave") << u"brave"_s << QStringList{u".cache/BraveSoftware/Brave-Browser"_s};
         QTest::newRow("edge") << u"edge"_s << QStringList{u".cache/Microsoft/Edge"_s};

@@ -253,8 +253,10 @@ private slots:
         layOutLinuxSystem();
         const QString dir = folder(candidate, 150'000'000);
         addTrace(extra, dir);
-        if (!extra.startsWith(u"recent"_s)) // a trace laid inside the folder is no change of it
-            test::setModified(dir, m_now.addSecs(-30 * day));
+        // A trace laid inside the folder is no change of it; a recent one is the only change.
+        test::setModified(dir, m_now.addSecs(-30 * day));
+        if (extra.startsWith(u"recent"_s))
+            test::setModified(dir + u'/' + extra.section(u':', 1), m_now.addSecs(-60));
         const auto result = Engine::spaceScan({}, m_now);
         QVERIFY2(pathsOf(result.map).contains(dir), qPrintable(pathsOf(result.map).join(u", "_s)));
         QTEST(pathsOf(result.leftovers).contains(dir), "leftover");

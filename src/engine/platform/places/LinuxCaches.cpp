@@ -186,13 +186,15 @@ QList<PlatformCache> applicationCaches()
 
 // What the Chromium engine rebuilds inside one user-data folder: per profile ("*") the
 // compiled scripts, the GPU and WebGPU shader caches and the service workers' Cache
-// Storage; beside the profiles the browser-wide shader caches. Cookies, History, Local
-// Storage, IndexedDB and the service workers' own Database stay.
+// Storage; beside the profiles the browser-wide shader caches and the downloaded packages
+// of components and extensions (the installed ones are kept in folders of their own).
+// Cookies, History, Local Storage, IndexedDB and the service workers' own Database stay.
 QStringList chromiumProfileCaches(const QString &userData)
 {
     return within(userData, {u"*/Code Cache"_s, u"*/GPUCache"_s, u"*/DawnCache"_s, u"*/DawnGraphiteCache"_s,
                              u"*/DawnWebGPUCache"_s, u"*/Service Worker/CacheStorage"_s, u"ShaderCache"_s,
-                             u"GrShaderCache"_s, u"GraphiteDawnCache"_s, u"GPUPersistentCache"_s});
+                             u"GrShaderCache"_s, u"GraphiteDawnCache"_s, u"GPUPersistentCache"_s,
+                             u"component_crx_cache"_s, u"extensions_crx_cache"_s});
 }
 
 QList<PlatformCache> linuxCaches()

@@ -80,7 +80,8 @@ QHash<QString, FolderOwner> dotFolderOwners()
     const FolderOwner rust{{u"rustup"_s, u"cargo"_s}, {u"rustup"_s, u"cargo"_s},
                            {u"~/.cargo/bin/rustup"_s, u"~/.cargo/bin/cargo"_s}};
     return {
-        {u".mozilla"_s, {{u"firefox"_s, u"firefoxesr"_s, u"org.mozilla.firefox"_s}, {u"firefox"_s, u"firefox-esr"_s}}},
+        // Firefox, Firefox ESR, Developer Edition and Nightly, as packages, Snap and Flatpak.
+        {u".mozilla"_s, {{u"firefox*"_s, u"org.mozilla.firefox"_s}, {u"firefox"_s, u"firefox-esr"_s}}},
         {u".thunderbird"_s, {{u"thunderbird"_s, u"org.mozilla.thunderbird"_s}, {u"thunderbird"_s}}},
         {u".steam"_s, {{u"steam"_s, u"com.valvesoftware.steam"_s}, {u"steam"_s}}},
         {u".wine"_s, {{u"wine"_s, u"wine64"_s, u"winehq*"_s, u"org.winehq.*"_s}, {u"wine"_s, u"wine64"_s}}},
@@ -104,7 +105,7 @@ QHash<QString, FolderOwner> dotFolderOwners()
         {u".minecraft"_s, {{u"minecraft*"_s, u"com.mojang.minecraft*"_s}, {u"minecraft-launcher"_s}}},
         // dotnet-install puts the SDK itself into ~/.dotnet.
         {u".dotnet"_s, {{u"dotnet*"_s}, {u"dotnet"_s}, {u"~/.dotnet/dotnet"_s}}},
-        {u".zoom"_s, {{u"zoom"_s, u"us.zoom.zoom"_s}, {u"zoom"_s}}},
+        {u".zoom"_s, {{u"zoom*"_s, u"us.zoom.zoom"_s}, {u"zoom"_s}}}, // the Snap is zoom-client
         {u".arduino15"_s, {{u"arduino*"_s, u"cc.arduino.*"_s}, {u"arduino"_s, u"arduino-ide"_s, u"arduino-cli"_s}}},
     };
 }

@@ -5,6 +5,7 @@
 #include "engine/BoundedRead.h"
 #include "engine/platform/Platform.h"
 
+#include <QDir>
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
@@ -102,13 +103,39 @@ QStringList dpkgProgramPackages(const QByteArray &status, const PlaceTable &tabl
     return names;
 }
 
-QStringList installedRpmPackages(const QString &rpm)
+// The programs on disk as the package manager knows them: the files of the command
+// folders and the desktop entries, by their system paths.
+QStringList programFiles(const PlaceTable &table)
 {
-    if (::access(nativePath(rpm).constData(), X_OK) != 0)
+    const Platform &platform = Platform::current();
+    QStringList files;
+    const auto add = [&](const QString &folder, const QStringList &filters) {
+        const QDir dir(platform.systemPath(folder));
+        for (const QString &name : dir.entryList(filters, QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+            files.append(folder + u'/' + name);
+    };
+    for (const QString &folder : table.packageCommandFolders)
+        add(folder, {});
+    for (const QString &folder : table.packageEntryFolders)
+        add(folder, {u"*.desktop"_s});
+    return files;
+}
+
+// rpm keeps no file lists to read: it is asked once which packages own the programs on disk.
+QStringList rpmProgramPackages(const QString &rpm, const PlaceTable &table)
+{
+    const QStringList programs = programFiles(table);
+    if (programs.isEmpty() || ::access(nativePath(Platform::current().systemPath(rpm)).constData(), X_OK) != 0)
         return {};
-    const ProcessResult result = Platform::current().runProcess(rpm, {u"-qa"_s, u"--qf"_s, u"%{NAME}\\n"_s});
-    QStringList names = result.code == 0 ? result.out.split(u'\n', Qt::SkipEmptyParts) : QStringList();
-    names.removeIf([](const QString &name) { return isHelperPackage(name); });
+    // rpm fails when some file belongs to no package and says so in a sentence; a package
+    // name has no spaces.
+    const ProcessResult result = Platform::current().runProcess(
+        Platform::current().systemPath(rpm), QStringList{u"-qf"_s, u"--qf"_s, u"%{NAME}\\n"_s} + programs);
+    QStringList names;
+    for (const QString &line : result.out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.contains(u' ') && !names.contains(line) && !isHelperPackage(line))
+            names.append(line);
+    }
     return names;
 }
 
@@ -190,7 +217,7 @@ QStringList installedProgramPackages(const PlaceTable &table)
         if (const auto status = readBounded(platform.systemPath(table.dpkgStatus), maxStatusBytes))
             return dpkgProgramPackages(*status, table);
     }
-    return table.rpmProgram.isEmpty() ? QStringList() : installedRpmPackages(platform.systemPath(table.rpmProgram));
+    return table.rpmProgram.isEmpty() ? QStringList() : rpmProgramPackages(table.rpmProgram, table);
 }
 
 } // namespace kavo::Engine

@@ -35,8 +35,9 @@ bool listShipsProgram(const QByteArray &list, const QStringList &commandFolders,
 
 // The names of the installed packages that are programs, by the table's package database:
 // dpkg's file lists, each read once and kept for as long as it does not change; a package
-// whose list cannot be read counts as a program. Without dpkg, rpm's package names without
-// the helper packages. Reads the disk: call it off the interface thread.
+// whose list cannot be read counts as a program. Without dpkg, the packages rpm names as the
+// owners of the commands and desktop entries on disk. Helper packages never count. Reads
+// the disk and may run rpm: call it off the interface thread.
 QStringList installedProgramPackages(const PlaceTable &table);
 
 } // namespace kavo::Engine

@@ -265,6 +265,28 @@ private slots:
         QTEST(Engine::recheckLeftovers({item}, m_now).still.size() == 1, "leftover");
     }
 
+    // Without dpkg, rpm is asked once which packages own the programs on disk; their names
+    // count, a helper package's does not.
+    void rpmNamesThePackagesOfThePrograms()
+    {
+        const QString rpm = system(u"usr/bin/rpm"_s);
+        test::writeFile(rpm, "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(rpm, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        desktopEntry(u"org.gnome.Boxes.desktop"_s, "Name=Boxes\nExec=/usr/bin/gnome-boxes\n");
+        m_home->platform().setProgramResult(
+            rpm, {1, u"rpm\ngnome-boxes\nchromium-common\nfile /usr/bin/stray is not owned by any package\n"_s});
+        folder(u".config/gnome-boxes"_s, 150'000'000, 30);
+        const QString chromium = folder(u".cache/chromium"_s, 150'000'000, 30);
+
+        const auto result = Engine::spaceScan({}, m_now);
+        QCOMPARE(pathsOf(result.leftovers), QStringList(chromium));
+        const QList<FakePlatform::ProgramRun> runs = m_home->platform().programRuns();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].arguments,
+                 QStringList({u"-qf"_s, u"--qf"_s, u"%{NAME}\\n"_s, u"/usr/bin/rpm"_s,
+                              u"/usr/share/applications/org.gnome.Boxes.desktop"_s}));
+    }
+
     void linuxDataAreasAreMappedEntryByEntry()
     {
         folder(u".config/Slack"_s, 150'000'000, 40);

@@ -91,7 +91,17 @@ QStringList urls(const CacheTarget &target)
                 found.append(location);
         }
     }
-    return found;
+    // A "*" may also stand for a cache folder the target names whole (Chromium's
+    // GPUPersistentCache holds a GPUCache): what lies inside another location is that one.
+    QStringList outermost;
+    for (const QString &location : std::as_const(found)) {
+        const bool inner = std::any_of(found.begin(), found.end(), [&](const QString &other) {
+            return other != location && within(location, other);
+        });
+        if (!inner && !outermost.contains(location))
+            outermost.append(location);
+    }
+    return outermost;
 }
 
 qint64 size(const CacheTarget &target)

@@ -3,6 +3,7 @@
 // space back, and the background runner every such action reports through.
 #include "model/Model.h"
 
+#include "care/DownloadStores.h"
 #include "core/SystemWords.h"
 #include "core/Format.h"
 #include "core/Text.h"
@@ -19,9 +20,9 @@ namespace kavo {
 namespace {
 
 // Runs on a worker.
-QString deleteFolder(const QString &path)
+QString deleteFolder(const QString &path, ReadOnlyFolders readOnly)
 {
-    const Status removed = Platform::current().removeForever(Engine::url(path));
+    const Status removed = Platform::current().removeForever(Engine::url(path), readOnly);
     if (!removed.ok)
         return kavo::tr(u"Gagal: %1"_s.arg(removed.error), u"Failed: %1"_s.arg(removed.error));
     const QString freed = fmt(removed.freedBytes);
@@ -82,19 +83,12 @@ AdvItem autoRecoveryItem(qint64 size, Model *model)
             kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), true, false, [model] { model->cleanAutoRecovery(); }};
 }
 
-AdvItem playwrightItem(qint64 size, Model *model)
+AdvItem storeItem(const DownloadStore &store, qint64 size, Model *model)
 {
-    return {u"playwright"_s, u"theatermasks"_s, u"PW"_s, u"Browser Playwright"_s, size,
-            kavo::tr(u"Browser uji otomatis. Diunduh ulang saat dibutuhkan."_s,
-                     u"Browsers for automated tests. Downloaded again when needed."_s),
-            kavo::tr(u"Browser uji otomatis"_s, u"Browsers for automated tests"_s),
-            kavo::tr(u"Hapus"_s, u"Delete"_s), true, false, [model] {
-                model->removeFolder(u"playwright"_s, Engine::storePath(u"playwright"_s), {},
-                                    kavo::tr(u"Hapus browser Playwright?"_s, u"Delete the Playwright browsers?"_s),
-                                    kavo::tr(u"Akan diunduh ulang saat playwright install dijalankan. "
-                                             "Penghapusan ini permanen."_s,
-                                             u"They download again when playwright install runs. "
-                                             "This deletion is permanent."_s));
+    return {store.id, store.symbol, store.initials, store.title, size, store.note, store.subtitle,
+            kavo::tr(u"Hapus"_s, u"Delete"_s), true, false, [model, store] {
+                model->removeFolder(store.id, Engine::storePath(store.id), store.blockers, store.question,
+                                    store.message, store.readOnly);
             }};
 }
 
@@ -124,8 +118,10 @@ QList<AdvItem> Model::advItems() const
         items.append(mauItem(m_msApps, self));
     if (const qint64 size = m_adv.value(u"autorecover"_s); size > 0)
         items.append(autoRecoveryItem(size, self));
-    if (const qint64 size = m_adv.value(u"playwright"_s); size > 0)
-        items.append(playwrightItem(size, self));
+    for (const DownloadStore &store : downloadStores()) {
+        if (const qint64 size = m_adv.value(store.id); size > 0)
+            items.append(storeItem(store, size, self));
+    }
     // An absent entry means not measured yet, which shows like a failed measurement.
     items.append(trashItem(m_adv.value(u"trash"_s, -1), self));
     return items;
@@ -157,13 +153,14 @@ void Model::runAdvanced(const QString &id, std::function<QString()> work)
 }
 
 void Model::removeFolder(const QString &id, const QString &path, const QStringList &blockers, const QString &title,
-                         const QString &message)
+                         const QString &message, ReadOnlyFolders readOnly)
 {
     if (const std::optional<QString> app = blocked(blockers)) {
         setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(*app), u"Quit %1 first."_s.arg(*app)));
         return;
     }
-    ask(title, message, [this, id, path] { runAdvanced(id, [path] { return deleteFolder(path); }); });
+    ask(title, message,
+        [this, id, path, readOnly] { runAdvanced(id, [path, readOnly] { return deleteFolder(path, readOnly); }); });
 }
 
 } // namespace kavo

@@ -7,11 +7,6 @@
 
 namespace kavo {
 
-enum class ReadOnlyFolders {
-    keep,        // a folder the user cannot write to stops the removal of what it holds
-    makeWritable // give the owner access first, as emptying a Trash must
-};
-
 // Deletes a file, a link or a folder with everything in it, working on descriptors only:
 // every folder is opened with O_NOFOLLOW relative to the one that holds it, so a link is
 // removed as a link and nothing outside the item is ever reached, even when the tree

@@ -5,6 +5,7 @@
 #include "model/Model.h"
 
 #include "core/Format.h"
+#include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Bundle.h"
 #include "engine/Engine.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +46,20 @@ QString standardised(const QString &path)
 bool isSingleFolderName(const QString &key)
 {
     return !key.isEmpty() && key != u"."_s && key != u".."_s && !key.contains(u'/') && !key.contains(QChar(0));
+}
+
+// One line per data folder, its path as the user knows it and its size, so the question
+// says exactly what moves with the application.
+QString folderLines(const QStringList &data, const QList<qint64> &sizes)
+{
+    const QString home = Platform::current().homeDir();
+    QStringList lines;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const QString &path = data[i];
+        const QString shown = path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path;
+        lines.append(u"• %1 (%2)"_s.arg(displayPath(shown), fmt(sizes[i])));
+    }
+    return lines.join(u'\n');
 }
 
 QString nameOf(const FileItem &item)
@@ -113,9 +129,10 @@ void Model::trashApp(const FileItem &item)
     }
 
     const QStringList data = Engine::appData(item.url);
-    qint64 dataSize = 0;
+    QList<qint64> sizes;
     for (const QString &place : data)
-        dataSize += Engine::size(place);
+        sizes.append(Engine::size(place));
+    const qint64 dataSize = std::accumulate(sizes.begin(), sizes.end(), qint64(0));
     const QString appSize = fmt(item.size);
     const QString title = kavo::tr(u"Uninstall %1?"_s.arg(name), u"Uninstall %1?"_s.arg(name));
     const QString cancel = kavo::tr(u"Batal"_s, u"Cancel"_s);
@@ -126,11 +143,12 @@ void Model::trashApp(const FileItem &item)
         request.buttons = {kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), cancel};
     } else {
         const QString count = QString::number(data.size());
+        const bool library = isBundleName(item.url);
         request.message = kavo::tr(
-            u"Aplikasi %1, ditambah %2 data, cache, dan pengaturannya di %3 folder Library. Semuanya dipindah ke Trash dan masih bisa dikembalikan."_s
-                .arg(appSize, fmt(dataSize), count),
-            u"The app is %1, plus %2 of its data, caches and settings in %3 Library folders. Everything moves to the Trash and can still be restored."_s
-                .arg(appSize, fmt(dataSize), count));
+            u"Aplikasi %1, ditambah %2 data, cache, dan pengaturannya di %3 folder%4. Semuanya dipindah ke Trash dan masih bisa dikembalikan.\n\n%5"_s
+                .arg(appSize, fmt(dataSize), count, library ? u" Library"_s : QString(), folderLines(data, sizes)),
+            u"The app is %1, plus %2 of its data, caches and settings in %3%4 folders. Everything moves to the Trash and can still be restored.\n\n%5"_s
+                .arg(appSize, fmt(dataSize), count, library ? u" Library"_s : QString(), folderLines(data, sizes)));
         request.buttons = {kavo::tr(u"Uninstall semua"_s, u"Uninstall everything"_s),
                            kavo::tr(u"Aplikasinya saja"_s, u"App only"_s), cancel};
     }

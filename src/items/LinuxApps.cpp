@@ -16,7 +16,7 @@
 #include "engine/Places.h"
 #include "engine/platform/DesktopEntry.h"
 #include "engine/platform/Platform.h"
-#include "space/Ownership.h"
+#include "space/FolderClaims.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,12 +109,10 @@ QList<FileItem> flatpakApps()
     return apps;
 }
 
-// A folder name a program's data may be kept under: one plain name, nothing that belongs
-// to the desktop or to many programs.
-bool isDataKey(const QString &key, const PlaceTable &table)
+// A folder name a program's data may be kept under: one plain name.
+bool isDataKey(const QString &key)
 {
-    return !key.isEmpty() && key != u"."_s && key != u".."_s && !key.contains(u'/')
-        && !Engine::desktopFolder(key, table.desktopFolders) && !Engine::sharedFolders().contains(key.toLower());
+    return !key.isEmpty() && key != u"."_s && key != u".."_s && !key.contains(u'/');
 }
 
 bool exists(const QString &path)
@@ -142,15 +140,23 @@ bool Engine::isAppImage(const QString &path)
     return isAppImageName(path.mid(path.lastIndexOf(u'/') + 1));
 }
 
+// A folder named like the AppImage may be another installation's (the distribution's
+// package, a Flatpak, another AppImage, a command-line tool) or the desktop's: it is taken
+// only when nothing installed besides this AppImage claims the name.
 QStringList Engine::appImageData(const QString &appImage)
 {
     const PlaceTable table = Platform::current().placeTable();
     const QString name = appImageName(appImage, integratedNames());
+    std::optional<FolderClaims> others; // read only when a folder of the name exists
     QStringList found;
     for (const QString &area : folders(table.dataAreas)) {
         for (const QString &key : {name, name.toLower()}) {
             const QString place = area + u'/' + key;
-            if (isDataKey(key, table) && exists(place) && !found.contains(place))
+            if (!isDataKey(key) || !exists(place) || found.contains(place))
+                continue;
+            if (!others)
+                others.emplace(appImage);
+            if (!others->claimed(key))
                 found.append(place);
         }
     }

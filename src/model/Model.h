@@ -221,7 +221,7 @@ public:
     void runAdvanced(const QString &id, std::function<QString()> work);
     // Asks, then deletes a folder for good through runAdvanced, unless a blocker runs.
     void removeFolder(const QString &id, const QString &path, const QStringList &blockers, const QString &title,
-                      const QString &message);
+                      const QString &message, ReadOnlyFolders readOnly = ReadOnlyFolders::keep);
     // Office housekeeping: AutoRecovery copies to the Trash; the orphaned AutoUpdate removed.
     void cleanAutoRecovery();
     void removeMAU();

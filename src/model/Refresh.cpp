@@ -3,6 +3,7 @@
 #include "model/Model.h"
 
 #include "cache/CacheCatalogue.h"
+#include "care/DownloadStores.h"
 #include "care/Office.h"
 #include "care/Restart.h"
 #include "core/Clock.h"
@@ -73,7 +74,10 @@ void Model::runRefresh()
         setMsApps(microsoft);
     });
 
-    for (const QString &id : {QStringLiteral("claudevm"), QStringLiteral("playwright")}) {
+    QStringList stores{QStringLiteral("claudevm")};
+    for (const DownloadStore &store : downloadStores())
+        stores.append(store.id);
+    for (const QString &id : std::as_const(stores)) {
         const qint64 size = storeSize(id);
         onInterfaceThread([=, this] { setAdvEntry(id, size); });
     }

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/Ownership.h"
 
+#include "core/NativePath.h"
+#include "engine/Places.h"
+
 #include <algorithm>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -180,6 +184,27 @@ const QHash<QString, DotOwner> &dotOwners()
         {u".zed"_s, {{u"zed"_s}, {u"zed"_s}}},
     };
     return owners;
+}
+
+bool ownerInstalled(const FolderOwner &owner, const OwnerIndex &index)
+{
+    const auto listed = [&index](const QString &app) {
+        if (!app.endsWith(u'*'))
+            return index.names.contains(app) || index.ids.contains(app);
+        const QStringView start = QStringView(app).chopped(1);
+        const auto begins = [start](const QString &entry) { return entry.startsWith(start); };
+        return std::any_of(index.names.begin(), index.names.end(), begins)
+            || std::any_of(index.ids.begin(), index.ids.end(), begins);
+    };
+    const auto programExists = [](const QString &place) {
+        const QStringList paths = placePaths(place);
+        return std::any_of(paths.begin(), paths.end(), [](const QString &path) {
+            return ::access(nativePath(path).constData(), X_OK) == 0;
+        });
+    };
+    return std::any_of(owner.apps.begin(), owner.apps.end(), listed)
+        || std::any_of(owner.cli.begin(), owner.cli.end(), [&](const QString &c) { return index.commands.contains(c); })
+        || std::any_of(owner.programs.begin(), owner.programs.end(), programExists);
 }
 
 QHash<QString, DotOwner> homeFolderOwners(const PlaceTable &table)

@@ -12,10 +12,12 @@
 namespace kavo::Engine {
 
 // What is installed or running: bundle identifiers (lowercased) and normalised names
-// (at least 3 characters). Built afresh on every call; neither list is sorted or unique.
+// (at least 3 characters), and the installed commands as named on disk. Built afresh on
+// every call; neither list is sorted or unique.
 struct OwnerIndex {
     QStringList ids;
     QStringList names;
+    QSet<QString> commands;
 };
 
 // Lengths count characters, not UTF-16 units, so a letter outside the basic plane counts once.
@@ -27,8 +29,10 @@ inline qsizetype characterCount(QStringView text)
 // Lowercases (full Unicode) and keeps only letters and numbers of any script.
 QString norm(const QString &text);
 
-// Reads the installed applications and the running ones into an index.
-OwnerIndex installedOwners();
+// Reads the installed applications and the running ones into an index. A `leftOut` program
+// (the path of an AppImage about to be removed) adds nothing: neither its own name, nor a
+// desktop entry that starts it, nor a command that is it or links to it.
+OwnerIndex installedOwners(const QString &leftOut = {});
 
 // Whether a folder name belongs to something in the index, or is protected. Errs towards
 // owned: a name too short or too generic to judge is owned.
@@ -42,8 +46,12 @@ const QSet<QString> &sharedFolders();
 
 // The hidden home folders that can be leftovers, with the applications (compared with the
 // index) and the commands (looked up with cliExists) that own them.
-using DotOwner = DotFolderOwner;
+using DotOwner = FolderOwner;
 const QHash<QString, DotOwner> &dotOwners();
+
+// Whether anything `owner` names is installed: one of its apps in the index (exactly, or by
+// its start for an entry ending in "*"), one of its commands, or one of its program files.
+bool ownerInstalled(const FolderOwner &owner, const OwnerIndex &index);
 
 // The hidden home folders of `dotOwners`, with those of this platform's own programs.
 QHash<QString, DotOwner> homeFolderOwners(const PlaceTable &table);

@@ -7,12 +7,13 @@
 
 #include "core/NativePath.h"
 #include "engine/AppImage.h"
-#include "engine/BoundedRead.h"
 #include "engine/Bundle.h"
 #include "engine/Places.h"
 #include "engine/platform/DesktopEntry.h"
 #include "engine/platform/Platform.h"
+#include "space/PackagePrograms.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <dirent.h>
 #include <unistd.h>
@@ -22,9 +23,6 @@ using namespace Qt::StringLiterals;
 namespace kavo::Engine {
 
 namespace {
-
-// The package database is a few megabytes; anything far larger is not read.
-constexpr qint64 maxStatusBytes = 64 * 1024 * 1024;
 
 // The names in a folder, in a fixed order, read without looking at any entry; nothing when the
 // folder cannot be listed.
@@ -49,6 +47,24 @@ QString baseName(const QString &path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
+
+// The program an index is built without (an AppImage about to be removed), reached by
+// its path or through a link to it.
+class LeftOut {
+public:
+    explicit LeftOut(const QString &path) : m_path(path), m_canonical(canonical(path)) {}
+
+    bool is(const QString &path) const
+    {
+        return !m_path.isEmpty() && (path == m_path || (!m_canonical.isEmpty() && canonical(path) == m_canonical));
+    }
+
+private:
+    static QString canonical(const QString &path) { return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath(); }
+
+    QString m_path;
+    QString m_canonical;
+};
 
 // ---- Application bundles
 
@@ -80,11 +96,14 @@ bool programExists(const QString &program, const QSet<QString> &commands)
 
 // A desktop entry's id: its file name without ".desktop", with the subfolder it lies in
 // joined by "-" (a "kde4/foo.desktop" has the id "kde4-foo").
-void addDesktopEntry(const QString &path, const QString &id, const QSet<QString> &commands, OwnerIndex &index)
+void addDesktopEntry(const QString &path, const QString &id, const LeftOut &leftOut, OwnerIndex &index)
 {
     const std::optional<DesktopEntry> entry = readDesktopEntry(path);
     // A deleted entry, or one whose program is gone, is what an uninstall leaves behind.
-    if (!entry || entry->hidden || (!entry->tryExec.isEmpty() && !programExists(entry->tryExec, commands)))
+    if (!entry || entry->hidden || (!entry->tryExec.isEmpty() && !programExists(entry->tryExec, index.commands)))
+        return;
+    // The entry an integration tool wrote for the program being left out is that program.
+    if (entry->program.startsWith(u'/') && leftOut.is(entry->program))
         return;
     index.ids << id.toLower();
     index.names << norm(entry->name) << norm(baseName(entry->program)) << norm(baseName(entry->tryExec))
@@ -95,7 +114,7 @@ void addDesktopEntry(const QString &path, const QString &id, const QSet<QString>
 // folder down, where "Utilities", vendors' folders and old KDE menus keep theirs.
 class ApplicationsFolder {
 public:
-    ApplicationsFolder(const QSet<QString> &commands, OwnerIndex &index) : m_commands(commands), m_index(index) {}
+    ApplicationsFolder(const LeftOut &leftOut, OwnerIndex &index) : m_leftOut(leftOut), m_index(index) {}
 
     void read(const QString &dir)
     {
@@ -115,13 +134,13 @@ private:
         if (isBundleFileName(name))
             addBundle(dir + u'/' + name, m_index);
         else if (name.endsWith(entrySuffix))
-            addDesktopEntry(dir + u'/' + name, idPrefix + name.chopped(entrySuffix.size()), m_commands, m_index);
+            addDesktopEntry(dir + u'/' + name, idPrefix + name.chopped(entrySuffix.size()), m_leftOut, m_index);
         else
             return false;
         return true;
     }
 
-    const QSet<QString> &m_commands;
+    const LeftOut &m_leftOut;
     OwnerIndex &m_index;
 };
 
@@ -153,73 +172,31 @@ void addSnaps(const PlaceTable &table, OwnerIndex &index)
     }
 }
 
-// The installed packages of a dpkg status file: stanzas of "Field: value" lines, one per
-// package, whose Status ends in "installed" once the package is fully unpacked and set up.
-QStringList installedDpkgPackages(const QByteArray &status)
-{
-    QStringList packages;
-    QByteArrayView package;
-    bool installed = false;
-    qsizetype start = 0;
-    while (start <= status.size()) {
-        qsizetype end = status.indexOf('\n', start);
-        if (end < 0)
-            end = status.size();
-        const QByteArrayView line = QByteArrayView(status).sliced(start, end - start);
-        if (line.isEmpty()) {
-            if (installed && !package.isEmpty())
-                packages.append(QString::fromUtf8(package));
-            package = {};
-            installed = false;
-        } else if (line.startsWith("Package:")) {
-            package = line.sliced(8).trimmed();
-        } else if (line.startsWith("Status:")) {
-            installed = line.endsWith(" installed");
-        }
-        start = end + 1;
-    }
-    if (installed && !package.isEmpty())
-        packages.append(QString::fromUtf8(package));
-    return packages;
-}
-
-QStringList installedRpmPackages(const QString &rpm)
-{
-    if (::access(nativePath(rpm).constData(), X_OK) != 0)
-        return {};
-    const ProcessResult result = Platform::current().runProcess(rpm, {u"-qa"_s, u"--qf"_s, u"%{NAME}\\n"_s});
-    return result.code == 0 ? result.out.split(u'\n', Qt::SkipEmptyParts) : QStringList();
-}
-
 void addPackages(const PlaceTable &table, OwnerIndex &index)
 {
-    const Platform &platform = Platform::current();
-    const std::optional<QByteArray> status =
-        table.dpkgStatus.isEmpty() ? std::nullopt : readBounded(platform.systemPath(table.dpkgStatus), maxStatusBytes);
-    const QStringList packages = status ? installedDpkgPackages(*status)
-        : table.rpmProgram.isEmpty()    ? QStringList()
-                                        : installedRpmPackages(platform.systemPath(table.rpmProgram));
-    for (const QString &package : packages)
+    for (const QString &package : installedProgramPackages(table))
         index.names << norm(package);
 }
 
-void addAppImages(const PlaceTable &table, OwnerIndex &index)
+void addAppImages(const PlaceTable &table, const LeftOut &leftOut, OwnerIndex &index)
 {
     for (const QString &folder : placeFolders(table.portableAppFolders, table)) {
         for (const QString &name : entryNames(folder, false)) {
-            if (isAppImageName(name))
+            if (isAppImageName(name) && !leftOut.is(folder + u'/' + name))
                 index.names << norm(appImageTitle(name));
         }
     }
 }
 
 // The names of every installed command, each folder listed once.
-QSet<QString> installedCommands(const QStringList &commandFolders)
+QSet<QString> installedCommands(const QStringList &commandFolders, const LeftOut &leftOut)
 {
     QSet<QString> commands;
     for (const QString &folder : commandFolders) {
-        for (const QString &name : entryNames(folder, false))
-            commands.insert(name);
+        for (const QString &name : entryNames(folder, false)) {
+            if (!leftOut.is(folder + u'/' + name))
+                commands.insert(name);
+        }
     }
     return commands;
 }
@@ -236,19 +213,20 @@ void addRunning(OwnerIndex &index)
 
 } // namespace
 
-OwnerIndex installedOwners()
+OwnerIndex installedOwners(const QString &leftOutProgram)
 {
     const PlaceTable table = Platform::current().placeTable();
-    const QSet<QString> commands = installedCommands(placeFolders(table.commandFolders, table));
+    const LeftOut leftOut(leftOutProgram);
     OwnerIndex index;
-    ApplicationsFolder applications(commands, index);
+    index.commands = installedCommands(placeFolders(table.commandFolders, table), leftOut);
+    ApplicationsFolder applications(leftOut, index);
     for (const QString &folder : placeFolders(table.applicationFolders, table))
         applications.read(folder);
     addFlatpaks(table, index);
     addSnaps(table, index);
     addPackages(table, index);
-    addAppImages(table, index);
-    for (const QString &command : commands)
+    addAppImages(table, leftOut, index);
+    for (const QString &command : std::as_const(index.commands))
         index.names << norm(command);
     addRunning(index);
     index.names.removeIf([](const QString &name) { return characterCount(name) <= 2; });

@@ -7,7 +7,7 @@
 #include "engine/Places.h"
 #include "engine/platform/Platform.h"
 #include "space/HomeTree.h"
-#include "space/Ownership.h"
+#include "space/FolderClaims.h"
 
 #include <algorithm>
 
@@ -28,12 +28,11 @@ struct Entry {
 struct Areas {
     QStringList folders; // the data areas that exist as folders here, in the table's order
     QHash<QString, DotOwner> dotOwners;
-    QStringList desktopFolders;
 
     static Areas ofPlatform()
     {
         const PlaceTable table = Platform::current().placeTable();
-        return {placeFolders(table.dataAreas, table), homeFolderOwners(table), table.desktopFolders};
+        return {placeFolders(table.dataAreas, table), homeFolderOwners(table)};
     }
 };
 
@@ -79,22 +78,6 @@ QList<Entry> areaEntries(const QString &home, const QStringList &areas)
     return entries;
 }
 
-// Whether a candidate still belongs to an installed application, a command-line tool or
-// the desktop itself.
-bool stillInUse(const QString &name, const OwnerIndex &index, const Areas &areas)
-{
-    const auto dotOwner = areas.dotOwners.constFind(name);
-    if (dotOwner != areas.dotOwners.constEnd()) {
-        for (const QString &app : dotOwner->apps) {
-            if (index.names.contains(app) || index.ids.contains(app))
-                return true;
-        }
-        return cliExists(dotOwner->cli);
-    }
-    return desktopFolder(name, areas.desktopFolders) || owned(name, index.ids, index.names)
-        || cliExists({name.toLower()});
-}
-
 void explain(SpaceItem &leftover, const QDateTime &changed, const QDateTime &now)
 {
     const QString name = leftover.name.startsWith(u'.') ? leftover.name.mid(1) : leftover.name;
@@ -106,25 +89,25 @@ void explain(SpaceItem &leftover, const QDateTime &changed, const QDateTime &now
 
 // Still a leftover: nothing installed owns it and nothing in it changed lately. `changed`
 // receives when it last did.
-bool unownedAndUntouched(const SpaceItem &candidate, const OwnerIndex &index, const Areas &areas,
-                         const QDateTime &cutOff, QDateTime *changed = nullptr)
+bool unownedAndUntouched(const SpaceItem &candidate, const FolderClaims &claims, const QDateTime &cutOff,
+                         QDateTime *changed = nullptr)
 {
-    if (stillInUse(fileName(candidate.url), index, areas))
+    if (claims.claimed(fileName(candidate.url)))
         return false;
-    const QDateTime touched = lastTouched(candidate.url);
+    const QDateTime touched = lastTouched(candidate.url, cutOff);
     if (changed)
         *changed = touched;
     return touched < cutOff;
 }
 
-QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const Areas &areas, const QDateTime &now)
+QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const QDateTime &now)
 {
-    const OwnerIndex index = installedOwners();
+    const FolderClaims claims;
     const QDateTime cutOff = now.addSecs(-recentSeconds);
     QList<SpaceItem> leftovers;
     for (const SpaceItem &candidate : candidates) {
         QDateTime changed;
-        if (candidate.size >= leftoverMin && unownedAndUntouched(candidate, index, areas, cutOff, &changed)) {
+        if (candidate.size >= leftoverMin && unownedAndUntouched(candidate, claims, cutOff, &changed)) {
             leftovers.append(candidate);
             explain(leftovers.last(), changed, now);
         }
@@ -172,7 +155,7 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
         }
     }
     result.kept = tree.build(limits);
-    result.leftovers = leftoversAmong(candidates, areas, now);
+    result.leftovers = leftoversAmong(candidates, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);
     return result;
@@ -183,24 +166,11 @@ LeftoverRecheck recheckLeftovers(const QList<SpaceItem> &items, const QDateTime 
     LeftoverRecheck result;
     if (items.isEmpty())
         return result;
-    const OwnerIndex index = installedOwners();
-    const Areas areas = Areas::ofPlatform();
+    const FolderClaims claims;
     const QDateTime cutOff = now.addSecs(-recentSeconds);
     for (const SpaceItem &item : items)
-        (unownedAndUntouched(item, index, areas, cutOff) ? result.still : result.changed).append(item);
+        (unownedAndUntouched(item, claims, cutOff) ? result.still : result.changed).append(item);
     return result;
-}
-
-QDateTime lastTouched(const QString &folder)
-{
-    QDateTime latest = modifiedAt(folder);
-    if (!latest.isValid())
-        latest = QDateTime::fromSecsSinceEpoch(0).addYears(-1000); // the distant past
-    for (const FolderEntry &entry : listFolder(folder)) {
-        if (entry.modified.isValid() && entry.modified > latest)
-            latest = entry.modified;
-    }
-    return latest;
 }
 
 } // namespace kavo::Engine

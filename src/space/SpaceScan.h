@@ -44,7 +44,11 @@ struct LeftoverRecheck {
 };
 LeftoverRecheck recheckLeftovers(const QList<SpaceItem> &items, const QDateTime &now = Clock::now());
 
-// The latest modification among a folder and its direct entries.
-QDateTime lastTouched(const QString &folder);
+// The latest modification time of a folder and of everything below it, walked iteratively
+// without following links or entering another file system. With `recentFrom`, the walk
+// stops at the first entry changed at or after it and gives that entry's time. A tree too
+// large or too deep to walk in full counts as changed now; a folder that does not exist
+// as changed in the distant past.
+QDateTime lastTouched(const QString &folder, const QDateTime &recentFrom = {});
 
 } // namespace kavo::Engine

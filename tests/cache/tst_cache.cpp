@@ -60,10 +60,47 @@ const QStringList cacheFiles{
     u".cache/go-build/00/abc-d"_s,
     u".cache/node-gyp/20.1.0/include/node/node.h"_s,
     u".cache/clang/ModuleCache/ABC/Darwin.pcm"_s,
+    u".config/google-chrome/Default/GPUCache/data_0"_s,
+    u".config/google-chrome/GrShaderCache/data_1"_s,
     u".cache/mozilla/firefox/abcd.default-release/cache2/entries/0A1B"_s,
+    u".cache/mozilla/firefox/abcd.default-release/startupCache/scriptCache-current.bin"_s,
+    u".cache/mozilla/firefox/abcd.default-release/thumbnails/0a1b.png"_s,
+    u".cache/mozilla/firefox/abcd.default-release/jumpListCache/x.ico"_s,
     u".var/app/org.mozilla.firefox/cache/mozilla/firefox/x.default/cache2/entries/1"_s,
     u"snap/firefox/common/.cache/mozilla/firefox/y.default/cache2/entries/2"_s,
+    u".cache/thunderbird/t.default-release/cache2/entries/3"_s,
+    u".var/app/org.mozilla.Thunderbird/cache/thunderbird/u.default/startupCache/s.bin"_s,
     u".cache/chromium/Default/Cache/Cache_Data/data_1"_s,
+    u".config/chromium/Default/Code Cache/js/index"_s,
+    u".config/chromium/Default/GPUCache/data_0"_s,
+    u".config/chromium/Default/DawnWebGPUCache/data_0"_s,
+    u".config/chromium/Default/DawnGraphiteCache/data_0"_s,
+    u".config/chromium/Profile 1/Service Worker/CacheStorage/abc/index"_s,
+    u".config/chromium/GPUPersistentCache/GPUCache/data_0"_s,
+    u".config/chromium/component_crx_cache/abc_1.crx3"_s,
+    u"snap/chromium/common/.cache/chromium/Default/Cache/Cache_Data/data_2"_s,
+    u".cache/chromium-headless/scoped_dir1234_567/Default/Preferences"_s,
+    u".config/Slack/Cache/Cache_Data/data_0"_s,
+    u".config/Slack/Code Cache/js/index"_s,
+    u".config/Slack/GPUCache/data_0"_s,
+    u".config/discord/Cache/Cache_Data/f_000001"_s,
+    u".config/Microsoft/Microsoft Teams/Cache/data_0"_s,
+    u".config/teams-for-linux/GPUCache/data_0"_s,
+    u".config/Element/Code Cache/wasm/index"_s,
+    u".config/Signal/DawnCache/data_0"_s,
+    u".cache/mesa_shader_cache/index"_s,
+    u".cache/mesa_shader_cache_db/part0/mesa_cache.db"_s,
+    u".cache/nvidia/GLCache/0a1b/2c3d"_s,
+    u".cache/gstreamer-1.0/registry.x86_64.bin"_s,
+    u".cache/gimp/2.10/thumbnails/x.png"_s,
+    u".cache/gegl-0.4/swap/12345-shared-0.swap"_s,
+    u".cache/babl/babl-fishes"_s,
+    u".yarn/berry/cache/left-pad-npm-1.3.0-abc.zip"_s,
+    u".cache/pypoetry/cache/repositories/PyPI/_http/a/b"_s,
+    u".cache/pypoetry/artifacts/aa/bb/requests-2.31.0-py3-none-any.whl"_s,
+    u".cache/composer/files/vendor/pkg/abc.zip"_s,
+    u".cache/electron/electron-v28.0.0-linux-x64.zip"_s,
+    u".cache/electron-builder/appimage/appimage-12.0.1/AppRun"_s,
     u".cache/BraveSoftware/Brave-Browser/Default/Cache/Cache_Data/data_1"_s,
     u".cache/Microsoft/Edge/Default/Cache/Cache_Data/data_1"_s,
     u".cache/vivaldi/Default/Cache/Cache_Data/data_1"_s,
@@ -101,6 +138,36 @@ QStringList profileFiles()
         u".var/app/org.mozilla.firefox/.mozilla/firefox/x.default/places.sqlite"_s,
         u"snap/firefox/common/.mozilla/firefox/y.default/places.sqlite"_s,
         u".config/chromium/Default/Cookies"_s,
+        u".config/chromium/Default/History"_s,
+        u".config/chromium/Default/Bookmarks"_s,
+        u".config/chromium/Default/Preferences"_s,
+        u".config/chromium/Default/Local Storage/leveldb/000003.log"_s,
+        u".config/chromium/Default/IndexedDB/https_example.org_0.indexeddb.leveldb/000003.log"_s,
+        u".config/chromium/Default/Sessions/Session_13350000000000000"_s,
+        u".config/chromium/Profile 1/Service Worker/Database/000001.log"_s,
+        u".config/chromium/Local State"_s,
+        u".config/chromium/WasmTtsEngine/20250101.1/manifest.json"_s,
+        u"snap/chromium/common/chromium/Default/Login Data"_s,
+        u".thunderbird/t.default-release/prefs.js"_s,
+        u".thunderbird/t.default-release/global-messages-db.sqlite"_s,
+        u".thunderbird/t.default-release/ImapMail/imap.example.org/INBOX"_s,
+        u".config/Slack/Cookies"_s,
+        u".config/Slack/Local Storage/leveldb/000003.log"_s,
+        u".config/Slack/storage/root-state.json"_s,
+        u".config/discord/settings.json"_s,
+        u".config/Microsoft/Microsoft Teams/Cookies"_s,
+        u".config/teams-for-linux/config.json"_s,
+        u".config/Element/IndexedDB/vector_vector_0.indexeddb.leveldb/000003.log"_s,
+        u".config/Element/config.json"_s,
+        u".config/Signal/sql/db.sqlite"_s,
+        u".config/Signal/config.json"_s,
+        u".cache/nvidia/ComputeCache/index"_s,
+        u".config/GIMP/2.10/gimprc"_s,
+        u".config/GIMP/2.10/brushes/mine.gbr"_s,
+        u".cache/pypoetry/virtualenvs/project-AbCdEf-py3.11/pyvenv.cfg"_s,
+        u".local/share/pnpm/store/v3/files/00/abc"_s,
+        u".gradle/caches/modules-2/files-2.1/x.jar"_s,
+        u"go/pkg/mod/example.com/m@v1.0.0/go.mod"_s,
         u".config/BraveSoftware/Brave-Browser/Default/History"_s,
         u".config/Code/User/settings.json"_s,
         u".config/Code/User/globalStorage/state.vscdb"_s,
@@ -130,10 +197,13 @@ private slots:
     {
         const QList<CacheTarget> targets = quickTargets();
         QCOMPARE(idsOf(targets),
-                 QStringList({u"codex"_s, u"arc"_s, u"comet"_s, u"chrome"_s, u"zoom"_s, u"zcode"_s, u"brew"_s, u"npm"_s,
-                              u"pip"_s, u"build"_s, u"clang"_s, u"firefox"_s, u"chromium"_s, u"brave"_s, u"edge"_s,
-                              u"vivaldi"_s, u"thumbnails"_s, u"yarn"_s, u"cargo"_s, u"ccache"_s, u"vscode"_s,
-                              u"jetbrains"_s, u"spotify"_s, u"flatpak"_s}));
+                 QStringList({u"codex"_s,     u"arc"_s,        u"comet"_s,     u"chrome"_s,     u"zoom"_s,
+                              u"zcode"_s,     u"brew"_s,       u"npm"_s,       u"pip"_s,        u"build"_s,
+                              u"clang"_s,     u"firefox"_s,    u"chromium"_s,  u"chromiumheadless"_s,
+                              u"brave"_s,     u"edge"_s,       u"vivaldi"_s,   u"thunderbird"_s, u"slack"_s,
+                              u"discord"_s,   u"teams"_s,      u"element"_s,   u"signal"_s,     u"thumbnails"_s,
+                              u"graphics"_s,  u"gimp"_s,       u"yarn"_s,      u"devtools"_s,   u"cargo"_s,
+                              u"ccache"_s,    u"vscode"_s,     u"jetbrains"_s, u"spotify"_s,    u"flatpak"_s}));
         QVERIFY(targets[0].codexReleases && targets[0].paths.isEmpty());
         QCOMPARE(targets[3].blockers, QStringList(u"Google Chrome"_s));
         QCOMPARE(targets[4].app, std::optional<QString>(u"zoom.us"_s));
@@ -141,8 +211,11 @@ private slots:
             QVERIFY2(targets[none].paths.isEmpty() && targets[none].blockers.isEmpty(), qPrintable(targets[none].id));
         QVERIFY(!targets[6].app.has_value() && targets[6].blockers.isEmpty());
         QCOMPARE(targets[11].blockers, QStringList(u"Firefox"_s));
-        QCOMPARE(targets[22].blockers, QStringList(u"Spotify"_s));
-        QVERIFY(targets[23].perApplication && !targets[11].perApplication);
+        QCOMPARE(targetById(u"spotify"_s).blockers, QStringList(u"Spotify"_s));
+        QCOMPARE(targetById(u"chromiumheadless"_s).blockers, QStringList(u"Chromium"_s));
+        QCOMPARE(targetById(u"slack"_s).blockers, QStringList(u"Slack"_s));
+        QCOMPARE(targetById(u"gimp"_s).blockers, QStringList({u"GNU Image Manipulation Program"_s, u"GIMP"_s}));
+        QVERIFY(targets.last().perApplication && !targets[11].perApplication);
         QVERIFY(userCacheDir().endsWith(u'/'));
     }
 
@@ -168,9 +241,10 @@ private slots:
         QTest::newRow("arc") << u"arc"_s << none;
         QTest::newRow("comet") << u"comet"_s << none;
         QTest::newRow("chrome") << u"chrome"_s
-                                << QStringList{u".cache/google-chrome"_s,
+                                << QStringList{u".cache/google-chrome"_s, u".config/google-chrome/Default/GPUCache"_s,
                                                u".config/google-chrome/Default/Service Worker/CacheStorage"_s,
-                                               u".config/google-chrome/Profile 1/Service Worker/CacheStorage"_s};
+                                               u".config/google-chrome/Profile 1/Service Worker/CacheStorage"_s,
+                                               u".config/google-chrome/GrShaderCache"_s};
         QTest::newRow("zoom") << u"zoom"_s << none;
         QTest::newRow("zcode") << u"zcode"_s << none;
         QTest::newRow("brew") << u"brew"_s << QStringList{u".cache/Homebrew"_s};
@@ -179,20 +253,52 @@ private slots:
         QTest::newRow("build") << u"build"_s << QStringList{u".cache/go-build"_s, u".cache/node-gyp"_s};
         QTest::newRow("clang") << u"clang"_s << QStringList{u".cache/clang/ModuleCache"_s};
         QTest::newRow("firefox") << u"firefox"_s
-                                 << QStringList{u".cache/mozilla/firefox/abcd.default-release/cache2"_s,
-                                                u".var/app/org.mozilla.firefox/cache/mozilla/firefox/x.default/cache2"_s,
-                                                u"snap/firefox/common/.cache/mozilla/firefox/y.default/cache2"_s};
-        QTest::newRow("chromium") << u"chromium"_s << QStringList{u".cache/chromium"_s};
+                                 << QStringList{u".cache/mozilla/firefox/abcd.default-release"_s,
+                                                u".var/app/org.mozilla.firefox/cache/mozilla/firefox/x.default"_s,
+                                                u"snap/firefox/common/.cache/mozilla/firefox/y.default"_s};
+        QTest::newRow("chromium") << u"chromium"_s
+                                  << QStringList{u".cache/chromium"_s,
+                                                 u"snap/chromium/common/.cache/chromium"_s,
+                                                 u".config/chromium/Default/Code Cache"_s,
+                                                 u".config/chromium/Default/GPUCache"_s,
+                                                 u".config/chromium/Default/DawnGraphiteCache"_s,
+                                                 u".config/chromium/Default/DawnWebGPUCache"_s,
+                                                 u".config/chromium/Profile 1/Service Worker/CacheStorage"_s,
+                                                 u".config/chromium/GPUPersistentCache"_s,
+                                                 u".config/chromium/component_crx_cache"_s};
+        QTest::newRow("chromium headless") << u"chromiumheadless"_s << QStringList{u".cache/chromium-headless"_s};
         QTest::newRow("brave") << u"brave"_s << QStringList{u".cache/BraveSoftware/Brave-Browser"_s};
         QTest::newRow("edge") << u"edge"_s << QStringList{u".cache/Microsoft/Edge"_s};
         QTest::newRow("vivaldi") << u"vivaldi"_s << QStringList{u".cache/vivaldi"_s};
+        QTest::newRow("thunderbird")
+            << u"thunderbird"_s
+            << QStringList{u".cache/thunderbird/t.default-release"_s,
+                           u".var/app/org.mozilla.Thunderbird/cache/thunderbird/u.default"_s};
+        QTest::newRow("slack") << u"slack"_s
+                               << QStringList{u".config/Slack/Cache"_s, u".config/Slack/Code Cache"_s,
+                                              u".config/Slack/GPUCache"_s};
+        QTest::newRow("discord") << u"discord"_s << QStringList{u".config/discord/Cache"_s};
+        QTest::newRow("teams") << u"teams"_s
+                               << QStringList{u".config/Microsoft/Microsoft Teams/Cache"_s,
+                                              u".config/teams-for-linux/GPUCache"_s};
+        QTest::newRow("element") << u"element"_s << QStringList{u".config/Element/Code Cache"_s};
+        QTest::newRow("signal") << u"signal"_s << QStringList{u".config/Signal/DawnCache"_s};
         QTest::newRow("thumbnails") << u"thumbnails"_s << QStringList{u".cache/thumbnails"_s};
-        QTest::newRow("yarn") << u"yarn"_s << QStringList{u".cache/yarn"_s};
+        QTest::newRow("graphics") << u"graphics"_s
+                                  << QStringList{u".cache/mesa_shader_cache"_s, u".cache/mesa_shader_cache_db"_s,
+                                                 u".cache/nvidia/GLCache"_s, u".cache/gstreamer-1.0"_s};
+        QTest::newRow("gimp") << u"gimp"_s
+                              << QStringList{u".cache/gimp"_s, u".cache/gegl-0.4"_s, u".cache/babl"_s};
+        QTest::newRow("yarn") << u"yarn"_s << QStringList{u".cache/yarn"_s, u".yarn/berry/cache"_s};
+        QTest::newRow("devtools") << u"devtools"_s
+                                  << QStringList{u".cache/pypoetry/cache"_s, u".cache/pypoetry/artifacts"_s,
+                                                 u".cache/composer"_s, u".cache/electron"_s,
+                                                 u".cache/electron-builder"_s};
         QTest::newRow("cargo") << u"cargo"_s << QStringList{u".cargo/registry/cache"_s};
         QTest::newRow("ccache") << u"ccache"_s << QStringList{u".cache/ccache/0"_s, u".cache/ccache/a"_s};
         QTest::newRow("vscode") << u"vscode"_s
-                                << QStringList{u".config/Code/Cache"_s, u".config/Code/CachedData"_s,
-                                               u".config/Code/Code Cache"_s, u".config/Code/GPUCache"_s,
+                                << QStringList{u".config/Code/Cache"_s, u".config/Code/Code Cache"_s,
+                                               u".config/Code/GPUCache"_s, u".config/Code/CachedData"_s,
                                                u".config/Code/CachedExtensionVSIXs"_s};
         QTest::newRow("jetbrains") << u"jetbrains"_s
                                    << QStringList{u".cache/JetBrains/PyCharm2024.1/caches"_s,
@@ -218,7 +324,7 @@ private slots:
         QStringList locations;
         for (const CacheTarget &target : quickTargets())
             locations += Engine::urls(target);
-        QVERIFY(locations.size() > 25);
+        QVERIFY(locations.size() > 60);
         for (const QString &file : profileFiles()) {
             for (const QString &location : std::as_const(locations))
                 QVERIFY2(!m_home->path(file).startsWith(location + u'/'), qPrintable(file + u" in "_s + location));

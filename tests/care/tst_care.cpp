@@ -10,6 +10,8 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <QFileInfo>
 
 using namespace kavo;
@@ -336,6 +338,22 @@ private slots:
                                     << u"Delete the Playwright browsers?"_s
                                     << u"They download again when playwright install runs. This deletion is "
                                        "permanent."_s;
+        QTest::newRow("Gradle") << u"gradle"_s << u".gradle/caches"_s << u"Delete the Gradle caches?"_s
+                                << u"Gradle downloads its dependencies again at the next build. This deletion is "
+                                   "permanent."_s;
+        QTest::newRow("Maven") << u"maven"_s << u".m2/repository"_s << u"Delete the Maven repository?"_s
+                               << u"Maven downloads its artifacts again at the next build. Artifacts only installed "
+                                  "with mvn install must be built again. This deletion is permanent."_s;
+        QTest::newRow("Go modules") << u"gomod"_s << u"go/pkg/mod"_s << u"Delete the Go module cache?"_s
+                                    << u"Go downloads its modules again at the next build. This deletion is "
+                                       "permanent."_s;
+        QTest::newRow("Hugging Face") << u"huggingface"_s << u".cache/huggingface/hub"_s
+                                      << u"Delete the Hugging Face models?"_s
+                                      << u"Models download again when a program uses them. This deletion is "
+                                         "permanent."_s;
+        QTest::newRow("pnpm") << u"pnpm"_s << u".local/share/pnpm/store"_s << u"Delete the pnpm store?"_s
+                              << u"pnpm downloads its packages again at the next install. Space still used by "
+                                 "projects through hard links does not come back. This deletion is permanent."_s;
     }
 
     void deletedFolderIsLoggedAndLeavesTheList()
@@ -367,6 +385,31 @@ private slots:
         QVERIFY(!QFileInfo::exists(home(folder)));
         QCOMPARE(model.adv().value(id, -1), 0);
         QVERIFY(!itemOf(model, id));
+    }
+
+    // Go makes its module cache read-only; the deletion gives the owner write access first,
+    // and only inside the store: a read-only folder beside it stays as it was.
+    void goModuleCacheIsDeletedThoughReadOnly()
+    {
+        const QString mod = home(u"go/pkg/mod"_s);
+        test::allocateFile(mod + u"/example.com/m@v1.0.0/go.mod"_s, mebibyte);
+        test::allocateFile(mod + u"/cache/download/example.com/m/@v/v1.0.0.zip"_s, mebibyte);
+        test::writeFile(home(u"go/src/mine/main.go"_s), "package main");
+        for (const QString &dir : {mod + u"/example.com/m@v1.0.0"_s, mod + u"/example.com"_s})
+            QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0555) == 0);
+        QVERIFY(::chmod(QFile::encodeName(home(u"go/src/mine"_s)).constData(), 0555) == 0);
+        test::handToNobody(home(u"go"_s), m_fixture->home.platform().root());
+        QVERIFY(::chmod(QFile::encodeName(home(u"go/pkg"_s)).constData(), 0755) == 0);
+
+        const auto answer = test::runAsNobody([mod] {
+            const Status keep = Platform::current().removeForever(mod);
+            const Status writable = Platform::current().removeForever(mod, ReadOnlyFolders::makeWritable);
+            return QByteArray(keep.ok ? "ok" : "failed") + ' ' + (writable.ok ? "ok" : "failed");
+        });
+        QCOMPARE(answer, std::optional<QByteArray>("failed ok"));
+        QVERIFY(!QFileInfo::exists(mod));
+        QVERIFY(QFileInfo::exists(home(u"go/src/mine/main.go"_s)));
+        QCOMPARE(QFileInfo(home(u"go/src/mine"_s)).permissions() & QFile::WriteOwner, QFileDevice::Permissions());
     }
 
     void linuxMeasuresOnlyTheStoresItHas()

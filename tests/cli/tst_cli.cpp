@@ -521,7 +521,7 @@ void TestCli::linuxCachesGoAndProfilesStay()
     const World world;
     const QString cache = world.root() + u"/cache"_s, config = world.root() + u"/config"_s;
     const QMap<QString, QString> caches{
-        {u"firefox"_s, cache + u"/mozilla/firefox/abcd.default-release/cache2"_s},
+        {u"firefox"_s, cache + u"/mozilla/firefox/abcd.default-release"_s},
         {u"chromium"_s, cache + u"/chromium"_s},
         {u"vscode"_s, config + u"/Code/CachedData"_s},
         {u"thumbnails"_s, cache + u"/thumbnails"_s},
@@ -530,7 +530,7 @@ void TestCli::linuxCachesGoAndProfilesStay()
         test::writeFileOfSize(folder + u"/entry"_s, 50'000);
     const QStringList profile{world.path(u".mozilla/firefox/abcd.default-release/places.sqlite"_s),
                               config + u"/chromium/Default/Cookies"_s, config + u"/Code/User/settings.json"_s,
-                              cache + u"/mozilla/firefox/abcd.default-release/startupCache.lock"_s};
+                              world.path(u".mozilla/firefox/abcd.default-release/cookies.sqlite"_s)};
     for (const QString &file : profile)
         test::writeFile(file, "the user's own " + file.toUtf8());
 

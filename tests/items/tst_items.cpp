@@ -337,6 +337,75 @@ private slots:
         }
     }
 
+    // "Uninstall everything" on an AppImage takes a folder of its name only when nothing else
+    // installed claims the name: the distribution's package, a Flatpak, a command. `other` is
+    // that trace: "entry:FILE:KEYS" a system desktop entry, "exec:PATH" a command, "dir:PATH"
+    // a folder (paths from the system root); "link:PATH" a link to the AppImage;
+    // "integration" the desktop entry an integration tool wrote for the AppImage itself.
+    void appImageTakesOnlyItsOwnData_data()
+    {
+        QTest::addColumn<QString>("appImage");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QStringList>("taken");
+        const QString krita = u"Applications/krita-5.2.2-x86_64.AppImage"_s;
+        const QStringList kritaData{u".local/share/krita"_s, u".config/krita"_s};
+        const QStringList nvimData{u".config/nvim"_s, u".local/share/nvim"_s, u".cache/nvim"_s};
+        QTest::newRow("alone") << krita << QString() << kritaData
+                               << QStringList{u".config/krita"_s, u".local/share/krita"_s};
+        QTest::newRow("the distribution's Krita") << krita << u"exec:usr/bin/krita"_s << kritaData << QStringList();
+        QTest::newRow("Krita's Flatpak") << krita << u"dir:var/lib/flatpak/app/org.kde.krita/current"_s << kritaData
+                                         << QStringList();
+        QTest::newRow("Chromium beside the distribution's")
+            << u"Applications/Chromium-120.0.6099.109-x86_64.AppImage"_s
+            << u"entry:chromium.desktop:Name=Chromium\nExec=/usr/bin/chromium %U\n"_s
+            << QStringList{u".config/chromium"_s, u".cache/chromium"_s} << QStringList();
+        QTest::newRow("nvim.appimage beside apt Neovim") << u".local/bin/nvim.appimage"_s << u"exec:usr/bin/nvim"_s
+                                                         << nvimData << QStringList();
+        QTest::newRow("nvim.appimage linked as nvim")
+            << u".local/bin/nvim.appimage"_s << u"link:home/.local/bin/nvim"_s << nvimData
+            << QStringList{u".config/nvim"_s, u".local/share/nvim"_s, u".cache/nvim"_s};
+        QTest::newRow("its own integration entry") << u"Applications/Obsidian-1.5.3-x86_64.AppImage"_s
+                                                   << u"integration"_s << QStringList{u".config/obsidian"_s}
+                                                   << QStringList{u".config/obsidian"_s};
+        QTest::newRow("a desktop folder of the same name") << u"Applications/Fontconfig.AppImage"_s << QString()
+                                                           << QStringList{u".cache/fontconfig"_s} << QStringList();
+    }
+
+    void appImageTakesOnlyItsOwnData()
+    {
+        QFETCH(QString, appImage);
+        QFETCH(QString, other);
+        QFETCH(QStringList, folders);
+        QFETCH(QStringList, taken);
+        const QString path = home(appImage);
+        test::allocateFile(path, 409'600);
+        for (const QString &folder : folders)
+            test::writeFile(home(folder + u"/settings"_s), "kept");
+        addTrace(other, path);
+
+        QStringList expected;
+        for (const QString &folder : taken)
+            expected.append(home(folder));
+        QCOMPARE(Engine::appData(path), expected);
+    }
+
+    void appImageQuestionListsEachFolder()
+    {
+        const QString appImage = layOutAppImage();
+        test::allocateFile(home(u".config/obsidian/settings.json"_s), 40'960);
+        test::allocateFile(home(u".cache/obsidian/Cache/data_0"_s), 4'096'000);
+        Model &model = m_fixture->startSettled();
+        m_fixture->prompt->answer = 2;
+        model.trash(model.apps().first());
+        const QString message = m_fixture->prompt->asked.first().message;
+        QVERIFY2(message.contains(u"in 2 folders"_s), qPrintable(message));
+        QVERIFY2(message.endsWith(u"\n\n• ~/.config/obsidian (%1)\n• ~/.cache/obsidian (%2)"_s.arg(
+                     fmt(Engine::size(home(u".config/obsidian"_s))), fmt(Engine::size(home(u".cache/obsidian"_s))))),
+                 qPrintable(message));
+        QVERIFY(QFileInfo::exists(appImage));
+    }
+
     void flatpakUninstallRunsFlatpakAndTrashesItsHome_data()
     {
         QTest::addColumn<QString>("installation");
@@ -493,6 +562,26 @@ private:
         return command;
     }
     QString system(const QString &absolute) const { return m_fixture->home.platform().systemPath(absolute); }
+
+    void addTrace(const QString &trace, const QString &appImage)
+    {
+        const QString kind = trace.section(u':', 0, 0);
+        const QString rest = trace.section(u':', 1);
+        const QString root = m_fixture->home.platform().root() + u'/';
+        if (kind == u"exec"_s) {
+            test::writeFile(root + rest, "#!/bin/sh\n");
+        } else if (kind == u"dir"_s) {
+            QVERIFY(QDir().mkpath(root + rest));
+        } else if (kind == u"link"_s) {
+            QVERIFY(QFile::link(appImage, root + rest));
+        } else if (kind == u"entry"_s) {
+            test::writeFile(root + u"usr/share/applications/"_s + rest.section(u':', 0, 0),
+                            "[Desktop Entry]\nType=Application\n" + rest.section(u':', 1).toUtf8());
+        } else if (kind == u"integration"_s) {
+            test::writeFile(home(u".local/share/applications/appimagekit_0123-Obsidian.desktop"_s),
+                            "[Desktop Entry]\nType=Application\nName=Obsidian\nExec=" + appImage.toUtf8() + " %U\n");
+        }
+    }
 
     std::unique_ptr<test::EnglishNumbers> m_numbers;
     std::unique_ptr<test::ModelFixture> m_fixture;

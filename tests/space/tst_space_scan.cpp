@@ -5,6 +5,7 @@
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace kavo;
@@ -178,38 +179,112 @@ private slots:
     }
 
     // Linux's traces of installed programs, laid out in the test's own system root, decide
-    // which folders of the data areas and which hidden home folders are leftovers.
+    // which folders of the data areas and which hidden home folders are leftovers. `extra`
+    // adds one trace for the row: "exec:PATH" an executable at PATH below the root,
+    // "entry:FILE:KEYS" a desktop entry in /usr/share/applications.
     void linuxOwnershipDecisions_data()
     {
         QTest::addColumn<QString>("candidate");
+        QTest::addColumn<QString>("extra");
         QTest::addColumn<bool>("leftover");
-        QTest::newRow("desktop entry owns .vscode") << u".vscode"_s << false;
-        QTest::newRow("desktop entry owns ~/.config/Code") << u".config/Code"_s << false;
-        QTest::newRow("Flatpak owns its ~/.var/app home") << u".var/app/org.gnome.Boxes"_s << false;
-        QTest::newRow("Flatpak not installed") << u".var/app/com.example.Gone"_s << true;
-        QTest::newRow("fonts belong to the desktop") << u".local/share/fonts"_s << false;
-        QTest::newRow("gtk-* belongs to the desktop") << u".config/gtk-3.0"_s << false;
-        QTest::newRow("no trace at all") << u".config/Slack"_s << true;
-        QTest::newRow("entry whose TryExec is missing") << u".config/GoneChat"_s << true;
-        QTest::newRow("package removed, config kept") << u".config/discord"_s << true;
-        QTest::newRow("installed package owns .mozilla") << u".mozilla"_s << false;
-        QTest::newRow("Linux dot folder, nothing installed") << u".steam"_s << true;
-        QTest::newRow("Snap owns its data") << u".local/share/TelegramDesktop"_s << false;
-        QTest::newRow("Snap machinery owns nothing") << u".config/core22"_s << true;
-        QTest::newRow("command in /usr/local/bin") << u".config/obs-studio"_s << false;
-        QTest::newRow("command on PATH") << u".config/blender"_s << false;
-        QTest::newRow("AppImage in ~/Applications") << u".config/obsidian"_s << false;
-        QTest::newRow("cache of a removed program") << u".cache/gone-tool"_s << true;
+        const auto row = [](const char *tag, const QString &candidate, bool leftover, const QString &extra = {}) {
+            QTest::newRow(tag) << candidate << extra << leftover;
+        };
+        row("desktop entry owns .vscode", u".vscode"_s, false);
+        row("desktop entry owns ~/.config/Code", u".config/Code"_s, false);
+        row("Flatpak owns its ~/.var/app home", u".var/app/org.gnome.Boxes"_s, false);
+        row("Flatpak not installed", u".var/app/com.example.Gone"_s, true);
+        row("fonts belong to the desktop", u".local/share/fonts"_s, false);
+        row("gtk-* belongs to the desktop", u".config/gtk-3.0"_s, false);
+        row("no trace at all", u".config/Slack"_s, true);
+        row("entry whose TryExec is missing", u".config/GoneChat"_s, true);
+        row("package removed, config kept", u".config/discord"_s, true);
+        row("installed package owns .mozilla", u".mozilla"_s, false);
+        row("Linux dot folder, nothing installed", u".steam"_s, true);
+        row("Snap owns its data", u".local/share/TelegramDesktop"_s, false);
+        row("Snap machinery owns nothing", u".config/core22"_s, true);
+        row("command in /usr/local/bin", u".config/obs-studio"_s, false);
+        row("command on PATH", u".config/blender"_s, false);
+        row("AppImage in ~/Applications", u".config/obsidian"_s, false);
+        row("cache of a removed program", u".cache/gone-tool"_s, true);
+
+        // The desktop's own folders, whatever is installed.
+        row("thumbnails", u".cache/thumbnails"_s, false);
+        row("Mesa's shader cache", u".cache/mesa_shader_cache_db"_s, false);
+        row("GStreamer's registry", u".cache/gstreamer-1.0"_s, false);
+        row("fontconfig", u".cache/fontconfig"_s, false);
+        row("recently used files", u".local/share/recently-used.xbel"_s, false);
+
+        // Packages contribute their names only when they ship a program.
+        row("chromium with only chromium-common", u".cache/chromium"_s, true);
+        row("GIMP with only gimp-data", u".config/GIMP"_s, true);
+        row("package that ships a command", u".config/inkscape"_s, false);
+        row("package that ships a desktop entry", u".config/gnome-boxes"_s, false);
+        row("package that ships only documents", u".config/oldtool"_s, true);
+        row("package whose file list is missing", u".config/keepme"_s, false);
+        row("library package", u".config/libgone"_s, true);
+
+        // Tools that own their folders wherever they are installed.
+        row("rustup off PATH", u".rustup"_s, false, u"exec:home/.cargo/bin/rustup"_s);
+        row("cargo off PATH", u".cargo"_s, false, u"exec:home/.cargo/bin/cargo"_s);
+        row("rustup gone", u".rustup"_s, true);
+        row("rustup file that is no program", u".rustup"_s, true, u"file:home/.cargo/bin/rustup"_s);
+        row("Brave's desktop entry", u".config/BraveSoftware"_s, false,
+            u"entry:brave-browser.desktop:Name=Brave Web Browser\nExec=/usr/bin/brave-browser-stable %U\n"_s);
+        row("Brave gone", u".config/BraveSoftware"_s, true);
+        row("gradle with a JetBrains Toolbox IDE", u".gradle"_s, false,
+            u"entry:jetbrains-idea.desktop:Name=IntelliJ IDEA Ultimate 2024.1\nExec=/opt/idea/bin/idea.sh\n"_s);
+        row("gradle with Android Studio from Flatpak", u".gradle"_s, false,
+            u"dir:var/lib/flatpak/app/com.google.AndroidStudio/current"_s);
+        row("gradle with the Snap of PyCharm", u".gradle"_s, false, u"dir:snap/pycharm-community"_s);
+        row("gradle with Android Studio unpacked in the home", u".gradle"_s, false,
+            u"exec:home/android-studio/bin/studio.sh"_s);
+        row("gradle, nothing installed", u".gradle"_s, true);
+
+        // The newest change anywhere inside, however deep.
+        row("recent file deep inside", u".config/gone-deep"_s, false, u"recent:a/b/c/Cache_Data/f_000001"_s);
+        row("recent empty folder deep inside", u".config/gone-deep"_s, false, u"recentdir:a/b/c"_s);
     }
 
     void linuxOwnershipDecisions()
     {
         QFETCH(QString, candidate);
+        QFETCH(QString, extra);
         layOutLinuxSystem();
-        const QString dir = folder(candidate, 150'000'000, 30);
+        const QString dir = folder(candidate, 150'000'000);
+        addTrace(extra, dir);
+        // A trace laid inside the folder is no change of it; a recent one is the only change.
+        test::setModified(dir, m_now.addSecs(-30 * day));
+        if (extra.startsWith(u"recent"_s))
+            test::setModified(dir + u'/' + extra.section(u':', 1), m_now.addSecs(-60));
         const auto result = Engine::spaceScan({}, m_now);
         QVERIFY2(pathsOf(result.map).contains(dir), qPrintable(pathsOf(result.map).join(u", "_s)));
         QTEST(pathsOf(result.leftovers).contains(dir), "leftover");
+        // The check right before a move agrees with the scan.
+        const SpaceItem item{dir, 150'000'000, candidate, u"~"_s};
+        QTEST(Engine::recheckLeftovers({item}, m_now).still.size() == 1, "leftover");
+    }
+
+    // Without dpkg, rpm is asked once which packages own the programs on disk; their names
+    // count, a helper package's does not.
+    void rpmNamesThePackagesOfThePrograms()
+    {
+        const QString rpm = system(u"usr/bin/rpm"_s);
+        test::writeFile(rpm, "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(rpm, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        desktopEntry(u"org.gnome.Boxes.desktop"_s, "Name=Boxes\nExec=/usr/bin/gnome-boxes\n");
+        m_home->platform().setProgramResult(
+            rpm, {1, u"rpm\ngnome-boxes\nchromium-common\nfile /usr/bin/stray is not owned by any package\n"_s});
+        folder(u".config/gnome-boxes"_s, 150'000'000, 30);
+        const QString chromium = folder(u".cache/chromium"_s, 150'000'000, 30);
+
+        const auto result = Engine::spaceScan({}, m_now);
+        QCOMPARE(pathsOf(result.leftovers), QStringList(chromium));
+        const QList<FakePlatform::ProgramRun> runs = m_home->platform().programRuns();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].arguments,
+                 QStringList({u"-qf"_s, u"--qf"_s, u"%{NAME}\\n"_s, u"/usr/bin/rpm"_s,
+                              u"/usr/share/applications/org.gnome.Boxes.desktop"_s}));
     }
 
     void linuxDataAreasAreMappedEntryByEntry()
@@ -230,13 +305,26 @@ private slots:
                  u"Tidak ada program terpasang bernama Slack; terakhir diubah 40 hari lalu"_s);
     }
 
-    void lastTouchedLooksOneLevelDown()
+    void lastTouchedLooksAllTheWayDown()
     {
         const QString dir = folder(u"Old"_s, block, 30);
-        test::writeFile(dir + u"/deep/inner/new.txt"_s, "x");
+        test::writeFile(dir + u"/deep/inner/most/new.txt"_s, "x");
+        test::setModified(dir, m_now.addSecs(-30 * day));
+        const QString inner = dir + u"/deep/inner/most/new.txt"_s;
+        test::setModified(inner, m_now.addSecs(-2 * day));
+        QCOMPARE(Engine::lastTouched(dir), m_now.addSecs(-2 * day));
+        // Asked whether anything changed after a moment, it stops at the first that did.
+        QVERIFY(Engine::lastTouched(dir, m_now.addSecs(-14 * day)) >= m_now.addSecs(-14 * day));
+        QVERIFY(Engine::lastTouched(path(u"missing"_s)) < m_now.addYears(-100));
+    }
+
+    void lastTouchedNeverFollowsALink()
+    {
+        const QString outside = folder(u"Elsewhere"_s, block); // changed now
+        const QString dir = folder(u"Old"_s, block);
+        QVERIFY(QFile::link(outside, dir + u"/link"_s));
         test::setModified(dir, m_now.addSecs(-30 * day));
         QCOMPARE(Engine::lastTouched(dir), m_now.addSecs(-30 * day));
-        QVERIFY(Engine::lastTouched(path(u"missing"_s)) < m_now.addYears(-100));
     }
 
 private:
@@ -254,6 +342,38 @@ private:
 
     QString system(const QString &relative) const { return m_home->platform().root() + u'/' + relative; }
 
+    // One more trace of an installed program, or a recent change inside `dir`.
+    void addTrace(const QString &extra, const QString &dir)
+    {
+        const QString kind = extra.section(u':', 0, 0);
+        const QString rest = extra.section(u':', 1);
+        if (kind == u"exec"_s || kind == u"file"_s) {
+            test::writeFile(system(rest), "#!/bin/sh\n");
+            if (kind == u"exec"_s)
+                QVERIFY(QFile::setPermissions(system(rest), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        } else if (kind == u"entry"_s) {
+            desktopEntry(rest.section(u':', 0, 0), rest.section(u':', 1).toUtf8());
+        } else if (kind == u"dir"_s) {
+            QVERIFY(QDir().mkpath(system(rest)));
+        } else if (kind == u"recent"_s) {
+            test::writeFile(dir + u'/' + rest, "written a minute ago");
+        } else if (kind == u"recentdir"_s) {
+            QVERIFY(QDir().mkpath(dir + u'/' + rest));
+        }
+    }
+
+    // A package as dpkg records it: its stanza in the status file and its file list.
+    static QByteArray package(const char *name, const char *status, const char *section = "misc")
+    {
+        return QByteArray("Package: ") + name + "\nStatus: " + status + "\nSection: " + section
+            + "\nArchitecture: amd64\n\n";
+    }
+
+    void fileList(const QString &name, const QByteArray &files)
+    {
+        test::writeFile(system(u"var/lib/dpkg/info/"_s + name + u".list"_s), "/.\n/usr\n" + files);
+    }
+
     void desktopEntry(const QString &fileName, const QByteArray &keys)
     {
         test::writeFile(system(u"usr/share/applications/"_s + fileName), "[Desktop Entry]\nType=Application\n" + keys);
@@ -261,16 +381,34 @@ private:
 
     // Installed: Visual Studio Code (desktop entry), Firefox ESR (package), Boxes
     // (Flatpak), Telegram (Snap), obs and blender (commands, one found through PATH), Obsidian
-    // (AppImage). Gone: a chat program whose entry's TryExec is missing, Discord (package
-    // removed with its configuration kept).
+    // (AppImage); Inkscape and GNOME Boxes as packages whose programs are not on disk here,
+    // keepme whose file list is missing. Gone: a chat program whose entry's TryExec is
+    // missing, Discord (package removed with its configuration kept), Chromium and GIMP
+    // (only their shared files left), oldtool (only documents left), a library.
     void layOutLinuxSystem()
     {
         desktopEntry(u"code.desktop"_s, "Name=Visual Studio Code\nExec=/usr/share/code/code --unity-launch %F\n"
                                         "StartupWMClass=Code\n");
         desktopEntry(u"gonechat.desktop"_s, "Name=Gone Chat\nExec=gonechat %U\nTryExec=gonechat\n");
         test::writeFile(system(u"var/lib/dpkg/status"_s),
-                        "Package: firefox-esr\nStatus: install ok installed\nVersion: 115\n\n"
-                        "Package: discord\nStatus: deinstall ok config-files\n");
+                        package("firefox-esr", "install ok installed", "web")
+                            + package("discord", "deinstall ok config-files")
+                            + package("chromium-common", "install ok installed", "web")
+                            + package("gimp-data", "install ok installed", "graphics")
+                            + package("inkscape", "install ok installed", "graphics")
+                            + package("gnome-boxes", "install ok installed", "admin")
+                            + package("oldtool", "install ok installed")
+                            + package("keepme", "install ok installed")
+                            + package("libgone1", "install ok installed", "libs"));
+        fileList(u"firefox-esr"_s, "/usr/bin\n/usr/bin/firefox-esr\n/usr/lib/firefox-esr/firefox-esr\n");
+        fileList(u"chromium-common"_s, "/usr/share/chromium/extensions\n/usr/lib/chromium/chrome_crashpad_handler\n"
+                                       "/usr/share/applications\n");
+        fileList(u"gimp-data"_s, "/usr/share/gimp/2.0/brushes/Basic/hardness-025.gbr\n");
+        fileList(u"inkscape"_s, "/usr/bin/inkscape\n/usr/share/inkscape/ui/units.xml\n");
+        test::writeFile(system(u"var/lib/dpkg/info/gnome-boxes:amd64.list"_s),
+                        "/usr/share/applications/org.gnome.Boxes.desktop\n/usr/libexec/gnome-boxes-search-provider\n");
+        fileList(u"oldtool"_s, "/usr/share/doc/oldtool/copyright\n/usr/share/man/man1/oldtool.1.gz\n");
+        fileList(u"libgone1"_s, "/usr/lib/x86_64-linux-gnu/libgone.so.1\n/usr/bin/gone-helper\n");
         QDir().mkpath(path(u".local/share/flatpak/app/org.gnome.Boxes/current"_s));
         for (const QString &snap : {u"telegram-desktop"_s, u"core22"_s, u"bin"_s, u"snapd"_s})
             QDir().mkpath(system(u"snap/"_s + snap));

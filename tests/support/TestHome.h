@@ -39,7 +39,7 @@ void writeFileOfSize(const QString &path, qint64 bytes);
 // writing them: quick even for hundreds of megabytes.
 void allocateFile(const QString &path, qint64 bytes);
 
-// Sets the modification time of `path` and of its direct entries, as an untouched folder has.
+// Sets the modification time of `path` and of everything below it, as an untouched folder has.
 void setModified(const QString &path, const QDateTime &when);
 
 // The messages of the cleanup log, oldest first, without their timestamps. The space scan

@@ -44,10 +44,15 @@ struct PlatformCache {
     QStringList skipped = {};
 };
 
-// A hidden home folder that belongs to an application or a command-line tool.
-struct DotFolderOwner {
-    QStringList apps; // compared with the installed-program index
-    QStringList cli;  // command names
+// A folder whose name does not say which programs own it (~/.rustup, BraveSoftware).
+struct FolderOwner {
+    // Compared with the installed-program index: a name or an id as written, or, with a
+    // trailing "*", the start of one (every JetBrains IDE is "jetbrains*").
+    QStringList apps;
+    QStringList cli; // command names
+    // Places of program files that own the folder wherever they are installed, so that the
+    // verdict does not depend on the PATH Kavo was started with.
+    QStringList programs = {};
 };
 
 // One installation of Flatpak: its applications lie in place/app/ID.
@@ -79,16 +84,25 @@ struct PlaceTable {
     QList<FlatpakInstallation> flatpaks;
     // Folders whose subfolders are installed Snaps.
     QStringList snapFolders;
-    // The package database of dpkg, and the rpm program asked when there is none.
+    // The package database of dpkg, the folder of its per-package file lists, and the rpm
+    // program asked when there is none.
     QString dpkgStatus;
+    QString dpkgInfo;
     QString rpmProgram;
+    // What makes a package a program: a file directly in one of these system folders (a
+    // command), or a ".desktop" entry directly in one of `packageEntryFolders`.
+    QStringList packageCommandFolders;
+    QStringList packageEntryFolders;
     // Where command-line tools are installed; the platform adds its search path.
     QStringList commandFolders;
     // Folder names (lowercased; a trailing "*" matches any ending) that belong to the desktop
     // itself and are never leftovers.
     QStringList desktopFolders;
     // Hidden home folders of this platform's own programs, beside those every platform has.
-    QHash<QString, DotFolderOwner> dotOwners;
+    QHash<QString, FolderOwner> dotOwners;
+    // Folders of the data areas named after a vendor rather than a program (lowercased):
+    // owned when the table's owners are installed, besides the general rule.
+    QHash<QString, FolderOwner> areaOwners;
 };
 
 // The tables. `roots` fills PlaceTable::roots; the places themselves never change.

@@ -46,6 +46,12 @@ struct ProcessResult {
 
 enum class ColorScheme { unknown, light, dark };
 
+// What a removal does with a folder its owner cannot change.
+enum class ReadOnlyFolders {
+    keep,        // a folder the user cannot write to stops the removal of what it holds
+    makeWritable // give the owner access first, as emptying a Trash or Go's module cache needs
+};
+
 // Every operating-system service Kavo uses. The engine and the Model never call the
 // system except through this interface, and tests install a fake that roots every folder
 // in a temporary directory. One implementation per platform, chosen at build time.
@@ -86,7 +92,7 @@ public:
     // Moves one item to the user's Trash, where the desktop can restore it.
     virtual Status moveToTrash(const QString &path) = 0;
     // Deletes one item for good, a folder with all its contents; links are removed, never followed.
-    virtual Status removeForever(const QString &path) = 0;
+    virtual Status removeForever(const QString &path, ReadOnlyFolders readOnly = ReadOnlyFolders::keep) = 0;
     // Moves a batch to the Trash; one status per path, in order.
     virtual QList<Status> recycle(const QStringList &paths) = 0;
     // Empties every Trash of the user; the first failure's text when something stayed.

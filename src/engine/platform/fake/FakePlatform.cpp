@@ -180,11 +180,11 @@ Status FakePlatform::moveToTrash(const QString &path)
     return Status::success();
 }
 
-Status FakePlatform::removeForever(const QString &path)
+Status FakePlatform::removeForever(const QString &path, ReadOnlyFolders readOnly)
 {
     if (m_deleteFailures.contains(path))
         return Status::failure(m_deleteFailures.value(path));
-    return LinuxPlatform::removeForever(path);
+    return LinuxPlatform::removeForever(path, readOnly);
 }
 
 void FakePlatform::setProgramResult(const QString &program, ProcessResult result)

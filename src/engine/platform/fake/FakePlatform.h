@@ -62,7 +62,7 @@ public:
     // Trashing keeps to the root: the item moves into the fake home Trash with an info
     // file, as the desktop would do it.
     Status moveToTrash(const QString &path) override;
-    Status removeForever(const QString &path) override;
+    Status removeForever(const QString &path, ReadOnlyFolders readOnly = ReadOnlyFolders::keep) override;
     // Makes every later removal of `path`, to the Trash or for good, fail with `message`.
     void failRemovalOf(const QString &path, const QString &message);
     // Makes only moving `path` to the Trash fail; deleting it for good still works.

@@ -181,9 +181,9 @@ Status LinuxPlatform::moveToTrash(const QString &path)
     return trashWithGio(path);
 }
 
-Status LinuxPlatform::removeForever(const QString &path)
+Status LinuxPlatform::removeForever(const QString &path, ReadOnlyFolders readOnly)
 {
-    return removeTree(path);
+    return removeTree(path, readOnly);
 }
 
 QList<Status> LinuxPlatform::recycle(const QStringList &paths)

@@ -29,7 +29,7 @@ public:
     std::optional<VolumeCapacity> volumeCapacity(const QString &path) const override;
 
     Status moveToTrash(const QString &path) override;
-    Status removeForever(const QString &path) override;
+    Status removeForever(const QString &path, ReadOnlyFolders readOnly = ReadOnlyFolders::keep) override;
     QList<Status> recycle(const QStringList &paths) override;
     Status emptyTrash() override;
     std::optional<qint64> trashSizeBySystem() override;

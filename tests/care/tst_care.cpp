@@ -285,7 +285,7 @@ private slots:
         const std::optional<AdvItem> item = itemOf(model, id);
         QVERIFY(item);
         item->action();
-        QCOMPARE(model.result(), std::optional<QString>(u"Quit %1 first."_s.arg(running)));
+        QTRY_COMPARE(model.result(), std::optional<QString>(u"Quit %1 first."_s.arg(running)));
         QVERIFY(m_fixture->prompt->asked.isEmpty());
         QVERIFY(!model.busy());
         QVERIFY(QFileInfo::exists(home(file)));
@@ -314,7 +314,7 @@ private slots:
         const std::optional<AdvItem> item = itemOf(model, id);
         QVERIFY(item);
         item->action();
-        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
         QCOMPARE(m_fixture->prompt->asked.first().buttons.last(), u"Cancel"_s);
         QVERIFY(!model.busy());
         QCOMPARE(model.result(), std::nullopt);
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(item);
 
         item->action();
-        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, title);
         QCOMPARE(asked.message, message);
@@ -411,7 +411,7 @@ private slots:
         QVERIFY(itemOf(model, u"autorecover"_s));
 
         itemOf(model, u"autorecover"_s)->action();
-        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, u"Move AutoRecovery files to the Trash?"_s);
         QCOMPARE(asked.message, u"These are emergency copies from Word, Excel and PowerPoint. Make sure the original "

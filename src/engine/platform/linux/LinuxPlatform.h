@@ -3,6 +3,7 @@
 
 #include "engine/platform/Platform.h"
 
+#include <QElapsedTimer>
 #include <mutex>
 
 namespace kavo {
@@ -79,6 +80,10 @@ private:
 
     mutable std::once_flag m_lookMade;
     mutable std::unique_ptr<DesktopLook> m_look;
+
+    mutable std::mutex m_runningMutex;
+    mutable QElapsedTimer m_runningTaken;
+    mutable QList<RunningApp> m_running;
 };
 
 } // namespace kavo

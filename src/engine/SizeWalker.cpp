@@ -143,14 +143,13 @@ public:
     void walk(int dirFd, MeasuredFolder *node)
     {
         m_levels.clear();
-        if (!push(dirFd, false, node))
-            return;
+        push(dirFd, false, node);
         while (!m_levels.empty()) {
-            std::string name;
-            if (stopRequested(m_bounds.stop) || !nextFolder(m_levels.back(), name))
-                pop();
-            else
+            const char *name = stopRequested(m_bounds.stop) ? nullptr : nextFolder(m_levels.back());
+            if (name)
                 enter(name);
+            else
+                pop();
         }
     }
 
@@ -169,15 +168,15 @@ public:
     std::function<void()> onFolder;
 
 private:
-    // Four descriptors a level at most for each of the walk's threads, so that even eight
-    // threads stay far below the 1024 a process commonly gets.
+    // Open levels of each thread of the walk, so that even eight threads stay far below the
+    // 1024 descriptors a process commonly gets; trees are rarely deeper.
     static constexpr std::size_t maxOpenLevels = 32;
 
     struct Level {
         int fd = -1;
         bool ownsFd = true;
         dev_t device = 0;
-        ino_t inode = 0;
+        ino_t inode = 0; // device and inode are read when the level closes
         MeasuredFolder *node = nullptr;
         qint64 ownFiles = 0;
         std::unique_ptr<char[]> buffer; // while the listing is open
@@ -185,48 +184,36 @@ private:
         std::vector<std::string> folders; // names still to walk once the listing is read
     };
 
-    bool push(int fd, bool ownsFd, MeasuredFolder *node)
+    void push(int fd, bool ownsFd, MeasuredFolder *node)
     {
-        struct stat st;
-        if (::fstat(fd, &st) != 0) {
-            if (ownsFd)
-                ::close(fd);
-            if (node)
-                finishOne(node, *m_bounds.tree);
-            return false;
-        }
         Level &level = m_levels.emplace_back();
         level.fd = fd;
         level.ownsFd = ownsFd;
-        level.device = st.st_dev;
-        level.inode = st.st_ino;
         level.node = node;
         level.buffer = takeBuffer();
         level.stream.emplace(fd, level.buffer.get(), listingBufferBytes);
         keepWithinBudget();
-        return true;
     }
 
-    // The next folder of the level to walk into, counting its files on the way.
-    bool nextFolder(Level &level, std::string &name)
+    // The name of the level's next folder to walk into, counting its files on the way;
+    // null at the end. Valid until the next call for the same level.
+    const char *nextFolder(Level &level)
     {
         if (level.stream) {
             DirEntry entry;
             while (level.stream->next(entry)) {
                 if ((++m_entries & 1023) == 0 && stopRequested(m_bounds.stop))
-                    return false;
-                if (isFolder(level, entry)) {
-                    name = entry.name;
-                    return true;
-                }
+                    return nullptr;
+                if (isFolder(level, entry))
+                    return entry.name;
             }
             closeListing(level);
         }
         if (level.folders.empty())
-            return false;
-        name = std::move(level.folders.back());
+            return nullptr;
+        m_drainedName = std::move(level.folders.back());
         level.folders.pop_back();
-        return true;
+        return m_drainedName.c_str();
     }
 
     // Counts a file's bytes into the level; true for a folder.
@@ -261,21 +248,27 @@ private:
         if (m_levels.size() <= maxOpenLevels + 1)
             return;
         Level &level = m_levels[m_levels.size() - maxOpenLevels - 1];
-        if (level.fd < 0 || !level.ownsFd)
+        struct stat st;
+        if (level.fd < 0 || !level.ownsFd || ::fstat(level.fd, &st) != 0)
             return;
-        std::string name;
-        while (level.stream && nextFolder(level, name))
-            level.folders.push_back(std::move(name));
+        level.device = st.st_dev;
+        level.inode = st.st_ino;
+        while (level.stream) {
+            const char *name = nextFolder(level);
+            if (!name)
+                break;
+            level.folders.emplace_back(name);
+        }
         closeListing(level);
         ::close(level.fd);
         level.fd = -1;
     }
 
-    void enter(const std::string &name)
+    void enter(const char *name)
     {
         Level &parent = m_levels.back();
         // O_NOFOLLOW: a folder swapped for a link between listing and opening is not followed.
-        const int fd = ::openat(parent.fd, name.c_str(), openDirFlags);
+        const int fd = ::openat(parent.fd, name, openDirFlags);
         if (fd < 0)
             return;
         // Like du -x: a disk or share mounted below holds none of the bytes measured here,
@@ -344,7 +337,7 @@ private:
 
     // Only the thread listing `parent` adds to its folders, and it holds one of the
     // parent's pending counts while it does, so nobody reads them yet.
-    static MeasuredFolder *adopt(MeasuredFolder &parent, const std::string &name)
+    static MeasuredFolder *adopt(MeasuredFolder &parent, const char *name)
     {
         auto child = std::make_unique<MeasuredFolder>();
         child->name = name;
@@ -359,6 +352,7 @@ private:
     const WalkBounds &m_bounds;
     std::vector<Level> m_levels;
     std::vector<std::unique_ptr<char[]>> m_spareBuffers;
+    std::string m_drainedName;
     qint64 m_total = 0;
     long m_entries = 0;
 };

@@ -52,10 +52,10 @@ public:
     {
         m_parentFd = parentFd;
         if (!isFolder) {
-            removeFile(parentFd, name, {});
+            removeFile(parentFd, name);
             return;
         }
-        if (!enter(parentFd, name, {}))
+        if (!enter(parentFd, name))
             return;
         while (!m_levels.empty()) {
             Level &level = m_levels.back();
@@ -65,9 +65,9 @@ public:
             }
             const Child &child = level.children[level.next++];
             if (!child.isFolder)
-                removeFile(level.fd.fd(), child.name, relativeOf(child.name));
+                removeFile(level.fd.fd(), child.name);
             else
-                enter(level.fd.fd(), child.name, relativeOf(child.name));
+                enter(level.fd.fd(), child.name);
         }
     }
 
@@ -83,7 +83,8 @@ private:
         std::size_t next = 0;
     };
 
-    // The entry's path below the item, as failures name it; built only when needed.
+    // The path below the item of the entry `name` of the deepest level (empty: the item
+    // itself), as failures name it. Built only for a failure: it is as long as the tree is deep.
     std::string relativeOf(const std::string &name) const
     {
         std::string relative;
@@ -94,12 +95,12 @@ private:
         return m_levels.empty() ? std::string() : relative + name;
     }
 
-    void removeFile(int parentFd, const std::string &name, const std::string &relative)
+    void removeFile(int parentFd, const std::string &name)
     {
         struct stat st;
         const bool known = ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
         if (::unlinkat(parentFd, name.c_str(), 0) != 0) {
-            check(-1, relative);
+            check(-1, name);
             return;
         }
         // Unlinking one of several hard links gives no space back.
@@ -150,19 +151,19 @@ private:
 
     // Opens the folder and lists it as a new level; false when it must stay (not entered,
     // or another file system).
-    bool enter(int parentFd, const std::string &name, const std::string &relative)
+    bool enter(int parentFd, const std::string &name)
     {
         UniqueFd folder(openFolder(parentFd, name));
         struct stat st;
         if (folder.fd() < 0 || ::fstat(folder.fd(), &st) != 0) {
             if (errno == ELOOP || errno == ENOTDIR) // it became a link or a file meanwhile
-                removeFile(parentFd, name, relative);
+                removeFile(parentFd, name);
             else
-                check(-1, relative);
+                check(-1, name);
             return false;
         }
         if (!(mountIdentityOf(folder.fd()) == m_mount)) {
-            noteFailure(kavo::tr(QStringLiteral("titik kait sistem file lain"), QStringLiteral("mount point")), relative);
+            noteFailure(kavo::tr(QStringLiteral("titik kait sistem file lain"), QStringLiteral("mount point")), name);
             return false;
         }
         std::vector<Child> listed = children(folder.fd());
@@ -177,15 +178,14 @@ private:
     {
         Level done = std::move(m_levels.back());
         m_levels.pop_back();
-        const std::string relative = relativeOf(done.name);
         if (!m_levels.empty() && !m_levels.back().fd.isOpen() && !reopen(done.fd.fd(), m_levels.back())) {
-            noteFailure(QString::fromLocal8Bit(std::strerror(ESTALE)), relativeOf({}));
+            noteFailure(QString::fromLocal8Bit(std::strerror(ESTALE)), {});
             m_levels.back().next = m_levels.back().children.size(); // what is left is not this tree
             return;
         }
         const int parentFd = m_levels.empty() ? m_parentFd : m_levels.back().fd.fd();
         done.fd = UniqueFd();
-        check(::unlinkat(parentFd, done.name.c_str(), AT_REMOVEDIR), relative);
+        check(::unlinkat(parentFd, done.name.c_str(), AT_REMOVEDIR), done.name);
     }
 
     static bool reopen(int childFd, Level &parent)
@@ -198,19 +198,21 @@ private:
         return true;
     }
 
-    void check(int result, const std::string &relative)
+    // `name` is an entry of the deepest level, or of the item's folder when there is none.
+    void check(int result, const std::string &name)
     {
         if (result == 0)
             return;
         const int error = errno;
-        if (relative.empty() || error != ENOENT) // an inner entry that vanished needs no removal
-            noteFailure(QString::fromLocal8Bit(std::strerror(error)), relative);
+        if (m_levels.empty() || error != ENOENT) // an inner entry that vanished needs no removal
+            noteFailure(QString::fromLocal8Bit(std::strerror(error)), name);
     }
 
-    void noteFailure(const QString &reason, const std::string &relative)
+    void noteFailure(const QString &reason, const std::string &name)
     {
         if (!m_firstFailure.isEmpty())
             return;
+        const std::string relative = relativeOf(name);
         m_firstFailure = relative.empty()
             ? reason
             : QStringLiteral("%1 (%2)").arg(reason, displayPath(m_top + u'/' + pathFromNative(relative)));

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -58,6 +60,16 @@ qint64 makeChain(const QString &top, int levels, qint64 bottomBytes)
     return total;
 }
 
+// Removing a folder from a disk costs milliseconds here, from memory microseconds: as root,
+// the home lives on a tmpfs, in a mount namespace of this test program's own that the kavo
+// processes it starts inherit.
+bool homeInMemory(const QString &home)
+{
+    return ::getuid() == 0 && ::unshare(CLONE_NEWNS) == 0
+        && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount("tmpfs", QFile::encodeName(home).constData(), "tmpfs", 0, "size=64m,mode=0755") == 0;
+}
+
 QJsonObject itemEndingWith(const QJsonArray &items, const QString &end)
 {
     for (const QJsonValue &item : items) {
@@ -98,8 +110,13 @@ private slots:
     {
         World world;
         const QString top = world.path(u".var/app/org.example.Deep/data"_s);
-        const auto cleanUp = qScopeGuard([&] { QProcess::execute(u"rm"_s, {u"-rf"_s, top}); });
-        const qint64 bytes = makeChain(top, chainLevels, 32 * 1024 * 1024);
+        const bool inMemory = homeInMemory(world.home());
+        const auto cleanUp = qScopeGuard([&] {
+            removeTree(top); // should the test fail half-way: rm -rf takes minutes over such a chain
+            if (inMemory)
+                ::umount2(QFile::encodeName(world.home()).constData(), MNT_DETACH);
+        });
+        const qint64 bytes = makeChain(top, chainLevels, 24 * 1024 * 1024);
         QVERIFY(bytes > 0);
 
         world.setDescriptorLimit(descriptorLimit);
@@ -111,7 +128,7 @@ private slots:
         QCOMPARE(report.code, 0);
         const QJsonObject app = itemEndingWith(report.json()[u"map"_s].toArray(), u"/.var/app/org.example.Deep"_s);
         QVERIFY2(!app.isEmpty(), report.out.left(2000).constData());
-        QCOMPARE(app[u"size"_s].toInteger(), bytes);
+        QCOMPARE(app[u"bytes"_s].toInteger(), bytes);
 
         const auto removed = test::runInChildProcess([&] {
             const struct rlimit limit = {descriptorLimit, descriptorLimit};
@@ -145,7 +162,8 @@ private slots:
         const Run text = world.run(arguments);
         QCOMPARE(text.code, 0);
         const QString out = QString::fromUtf8(text.out);
-        QVERIFY2(out.contains(u"invoice\\x1b]52;c;cm0gLXJmIH4=\\x07\\x1b[2J\\u202efdp.exe\\nnext\\x9b"_s), text.out.constData());
+        // The map shortens long names; what it shows of this one is escaped all the same.
+        QVERIFY2(out.contains(u"invoice\\x1b]52;c;cm0gLXJmIH4=\\x07\\x1b[2J\\u202efdp.exe"_s), text.out.constData());
         for (const QChar control : {QChar(0x1b), QChar(0x07), QChar(0x202e), QChar(0x9b)})
             QVERIFY(!out.contains(control));
         QVERIFY(!out.contains(u"\nnext"_s));

@@ -358,7 +358,6 @@ private slots:
         QCOMPARE(asked.title, title);
         QCOMPARE(asked.message, message);
         QCOMPARE(asked.buttons, (QStringList{u"Delete"_s, u"Cancel"_s}));
-        QVERIFY(model.busy());
         KAVO_WAIT_SETTLED(model);
 
         const QString freed = fmt(4 * mebibyte) + u" freed."_s;

@@ -59,7 +59,7 @@ private slots:
     {
         folder(u"Projects"_s, 3 * block);
         folder(u"library"_s, 2 * block);
-        folder(u"Library/Old"_s, 50'000'000); // "Library" itself is looked at area by area only
+        folder(u"Library/Old"_s, 50'000'000); // beside its areas, "Library" is mapped entry by entry
         folder(u".npm"_s, 150'000'000, 40);
         folder(u"Library/Application Support/com.example.MailClient"_s, 30'000'000);
         folder(u"Library/Caches/.hidden-cache"_s, 30'000'000);
@@ -70,15 +70,17 @@ private slots:
             reports.append({fraction, name});
         }, m_now);
 
-        QCOMPARE(pathsOf(result.map), QStringList({path(u".npm"_s), path(u"Library/Application Support/com.example.MailClient"_s),
+        QCOMPARE(pathsOf(result.map), QStringList({path(u".npm"_s), path(u"Library/Old"_s),
+                                                   path(u"Library/Application Support/com.example.MailClient"_s),
                                                    path(u"Projects"_s), path(u"library"_s)}));
-        QCOMPARE(result.map[1].name, u"MailClient"_s);
-        QCOMPARE(result.map[1].place, u"~/Library/Application Support"_s);
+        QCOMPARE(result.map[1].place, u"~/Library"_s);
+        QCOMPARE(result.map[2].name, u"MailClient"_s);
+        QCOMPARE(result.map[2].place, u"~/Library/Application Support"_s);
         QCOMPARE(result.map[0].place, u"~"_s);
         QCOMPARE(result.map[0].name, u".npm"_s);
         QVERIFY2(result.leftovers.isEmpty(), ".npm is no leftover candidate, the Library entry is too small");
         // One report per listed entry, before it is measured, ending at 1.
-        QCOMPARE(reports.size(), 5);
+        QCOMPARE(reports.size(), 6);
         QCOMPARE(reports.last().first, 1.0);
         QVERIFY(std::is_sorted(reports.begin(), reports.end()));
     }

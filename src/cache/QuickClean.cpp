@@ -91,9 +91,11 @@ void Model::cleanQuick()
         simulateQuickClean();
         return;
     }
-    const OpenApps open = openAppsNow();
     const QList<CacheTarget> targets = quickTargets();
-    inBackground([this, open, targets] {
+    inBackground([this, targets] {
+        // Which applications are open is read from /proc, off the interface thread; the
+        // whole clean uses this one snapshot.
+        const OpenApps open = openAppsNow();
         QMap<QString, QString> statuses;
         qint64 freed = 0;
         int skipped = 0, failed = 0;
@@ -159,7 +161,6 @@ void Model::runClean(const QList<Pane> &panes)
         simulateClean(panes);
         return;
     }
-    const OpenApps open = openAppsNow();
     const QList<CacheTarget> targets = panes.contains(Pane::cache) ? quickTargets() : QList<CacheTarget>();
     const QList<SpaceItem> leftovers = panes.contains(Pane::leftovers) ? leftoverChosen() : QList<SpaceItem>();
     const QList<FileItem> downloads = panes.contains(Pane::large) ? largeChosenItems() : QList<FileItem>();
@@ -167,6 +168,7 @@ void Model::runClean(const QList<Pane> &panes)
     const qint64 freeBefore = m_free;
 
     inBackground([=, this] {
+        const OpenApps open = openAppsNow();
         CleanOutcome outcome;
         outcome.freeBefore = freeBefore;
         for (const CacheTarget &target : targets) {

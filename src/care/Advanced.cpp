@@ -155,12 +155,10 @@ void Model::runAdvanced(const QString &id, std::function<QString()> work)
 void Model::removeFolder(const QString &id, const QString &path, const QStringList &blockers, const QString &title,
                          const QString &message, ReadOnlyFolders readOnly)
 {
-    if (const std::optional<QString> app = blocked(blockers)) {
-        setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(*app), u"Quit %1 first."_s.arg(*app)));
-        return;
-    }
-    ask(title, message,
-        [this, id, path, readOnly] { runAdvanced(id, [path, readOnly] { return deleteFolder(path, readOnly); }); });
+    whenNoneOpen(blockers, [this, id, path, title, message, readOnly] {
+        ask(title, message,
+            [this, id, path, readOnly] { runAdvanced(id, [path, readOnly] { return deleteFolder(path, readOnly); }); });
+    });
 }
 
 } // namespace kavo

@@ -147,22 +147,20 @@ QString Engine::removeMAU()
 
 void Model::cleanAutoRecovery()
 {
-    if (const std::optional<QString> app = blocked(Engine::officeApps().values())) {
-        setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(*app), u"Quit %1 first."_s.arg(*app)));
-        return;
-    }
-    ask(kavo::tr(u"Pindahkan file AutoRecovery ke Trash?"_s, u"Move AutoRecovery files to the Trash?"_s),
-        kavo::tr(u"Ini salinan darurat Word, Excel, dan PowerPoint. Pastikan dokumen aslinya sudah tersimpan. "
-                 "File masih bisa dikembalikan dari Trash."_s,
-                 u"These are emergency copies from Word, Excel and PowerPoint. Make sure the original documents "
-                 "are saved. The files can still be restored from the Trash."_s),
-        kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), [this] {
-            runAdvanced(u"autorecover"_s, [] {
-                const QString n = QString::number(moveAutoRecoveryToTrash());
-                return kavo::tr(u"%1 file AutoRecovery dipindah ke Trash."_s.arg(n),
-                                u"%1 AutoRecovery files moved to the Trash."_s.arg(n));
+    whenNoneOpen(Engine::officeApps().values(), [this] {
+        ask(kavo::tr(u"Pindahkan file AutoRecovery ke Trash?"_s, u"Move AutoRecovery files to the Trash?"_s),
+            kavo::tr(u"Ini salinan darurat Word, Excel, dan PowerPoint. Pastikan dokumen aslinya sudah tersimpan. "
+                     "File masih bisa dikembalikan dari Trash."_s,
+                     u"These are emergency copies from Word, Excel and PowerPoint. Make sure the original documents "
+                     "are saved. The files can still be restored from the Trash."_s),
+            kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), [this] {
+                runAdvanced(u"autorecover"_s, [] {
+                    const QString n = QString::number(moveAutoRecoveryToTrash());
+                    return kavo::tr(u"%1 file AutoRecovery dipindah ke Trash."_s.arg(n),
+                                    u"%1 AutoRecovery files moved to the Trash."_s.arg(n));
+                });
             });
-        });
+    });
 }
 
 void Model::removeMAU()

@@ -53,15 +53,20 @@ void setFlag(Options &options, const QString &flag)
     options.yes |= flag == u"--yes"_s || flag == u"-y"_s;
 }
 
+// Levels opened at once are printed nested; more than a screen can show indented has no
+// reader, and the nesting of the output stays bounded whatever the depth of the tree.
+constexpr int maxDepth = 100;
+
 // An empty text when the value fits the option, else what is wrong with it. "--depth" is
 // the one option with a value so far.
 QString setValue(Options &options, const QString &option, const QString &value)
 {
     bool whole = false;
     const int depth = value.toInt(&whole);
-    if (!whole || depth < 1)
-        return kavo::tr(u"%1 harus bilangan bulat 1 atau lebih: %2"_s, u"%1 must be a whole number of 1 or more: %2"_s)
-            .arg(option, value);
+    if (!whole || depth < 1 || depth > maxDepth)
+        return kavo::tr(u"%1 harus bilangan bulat dari 1 sampai %3: %2"_s, u"%1 must be a whole number from 1 to %3: %2"_s)
+            .arg(option, value)
+            .arg(maxDepth);
     options.depth = depth;
     return {};
 }

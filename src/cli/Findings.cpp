@@ -5,6 +5,7 @@
 #include "cache/Blockers.h"
 #include "cache/CacheCatalogue.h"
 #include "core/Clock.h"
+#include "core/Escaped.h"
 #include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
@@ -86,7 +87,7 @@ void reportRemovalFailure(const QString &path, const QString &reason)
 {
     const QString line = kavo::tr(u"kavo: tidak bisa menghapus %1: %2"_s, u"kavo: could not remove %1: %2"_s)
                              .arg(displayPath(path), reason);
-    Terminal::err(Terminal::styled(line, Terminal::Tone::failure) + u'\n');
+    Terminal::err(Terminal::styled(escapedControls(line), Terminal::Tone::failure) + u'\n');
 }
 
 QString applicationName(const FileItem &app)

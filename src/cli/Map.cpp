@@ -6,6 +6,7 @@
 #include "cli/Json.h"
 #include "cli/Table.h"
 #include "cli/Terminal.h"
+#include "core/Escaped.h"
 #include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
@@ -57,7 +58,7 @@ QString whyNotRankable(const QString &folder)
     const int error = errno;
     if (opened.isOpen())
         return {};
-    const QString shown = displayPath(folder);
+    const QString shown = escapedControls(displayPath(folder));
     if (error == ENOENT)
         return kavo::tr(u"kavo: %1 tidak ada.\n"_s, u"kavo: %1 does not exist.\n"_s).arg(shown);
     if (error == ENOTDIR)
@@ -115,7 +116,7 @@ std::optional<SpaceRanking> rank(const QString &folder, int depth)
     // Every level that will be opened keeps its folders, so the levels below are read
     // from this one walk.
     const SizeTreeLimits limits{.keepDepth = depth};
-    const Engine::Measured measured = Engine::measure(folder, limits);
+    const Engine::Measured measured = Engine::measure(folder, limits, Engine::Start::namedFolder);
     if (interrupted())
         return std::nullopt;
     KeptSizes kept;

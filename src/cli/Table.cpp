@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Table.h"
 
+#include "core/Escaped.h"
 #include "core/NativePath.h"
 #include "engine/platform/Platform.h"
 
@@ -13,11 +14,16 @@ constexpr int gap = 2;
 constexpr int indent = 2;
 } // namespace
 
-Table::Table(QString heading) : m_heading(std::move(heading)) {}
+// Cells hold names from the disk and from other programs' files: what reaches the terminal
+// is their text, never a control sequence hidden in them.
+Table::Table(const QString &heading) : m_heading(escapedControls(heading)) {}
 
 void Table::addRow(const QStringList &cells, Terminal::Tone tone)
 {
-    m_rows.append({cells, tone});
+    QStringList shown;
+    for (const QString &cell : cells)
+        shown.append(escapedControls(cell));
+    m_rows.append({shown, tone});
 }
 
 void Table::setTotal(const QString &label, const QString &value)

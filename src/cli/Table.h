@@ -13,7 +13,7 @@ namespace kavo::cli {
 // total line. The last column holds sizes and is aligned to the right.
 class Table {
 public:
-    explicit Table(QString heading);
+    explicit Table(const QString &heading);
 
     void addRow(const QStringList &cells, Terminal::Tone tone = Terminal::Tone::plain);
     void setTotal(const QString &label, const QString &value);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Terminal.h"
 
+#include "core/Escaped.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -86,7 +88,7 @@ void Progress::show(const QString &text)
     if (!m_enabled)
         return;
     // Carriage return and erase-line: the line is replaced, never scrolled.
-    Terminal::err(u"\r\033[K"_s + text);
+    Terminal::err(u"\r\033[K"_s + escapedControls(text));
     m_shown = true;
 }
 

@@ -7,9 +7,9 @@
 
 namespace kavo {
 
-// One file or bundle of the Downloads or Applications list. Every record gets a fresh id,
-// so two listings of the same file are different items; selections that must survive a
-// new listing are kept by path.
+// One file or bundle of the Downloads or Applications list. Its id comes from its path, so
+// a new listing that finds the same files gives equal items and announces no change; a file
+// that was replaced keeps its id but not its size or date.
 struct FileItem {
     FileItem(QString url, qint64 size, QDateTime modified);
 

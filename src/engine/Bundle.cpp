@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Bundle.h"
 
-#include "core/NativePath.h"
+#include "core/BoundedRead.h"
 
-#include <QScopeGuard>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <fcntl.h>
 #include <plist/plist.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -33,35 +28,6 @@ struct CFree {
 
 // A real information dictionary is a few kilobytes; anything far larger is not one.
 constexpr qint64 plistLimitBytes = 1024 * 1024;
-
-// The whole of a regular file of at most plistLimitBytes. Opened without following a link
-// and without blocking, so a FIFO or device planted as "Info.plist" cannot hang the reader.
-std::optional<QByteArray> readBounded(const QString &path)
-{
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    const auto closeLater = qScopeGuard([fd] { ::close(fd); });
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > plistLimitBytes)
-        return std::nullopt;
-    QByteArray bytes(plistLimitBytes + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    if (filled > plistLimitBytes) // it grew while being read
-        return std::nullopt;
-    bytes.truncate(filled);
-    return bytes;
-}
 
 // libplist tells XML from binary by the "bplist00" magic itself; it takes a 32-bit length.
 PlistPtr parse(const QByteArray &bytes)
@@ -110,7 +76,8 @@ QHash<QString, QString> topLevelStrings(plist_t dict)
 
 std::optional<BundleInfo> readBundleInfo(const QString &bundlePath)
 {
-    const auto bytes = readBounded(bundlePath + u"/Contents/Info.plist"_s);
+    // Not followed when it is a link: a bundle is the folder it stands in.
+    const auto bytes = readBounded(bundlePath + u"/Contents/Info.plist"_s, plistLimitBytes, FinalLink::refuse);
     if (!bytes)
         return std::nullopt;
     const PlistPtr root = parse(*bytes);

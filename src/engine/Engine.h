@@ -21,10 +21,16 @@ namespace kavo::Engine {
 QString url(const QString &path);
 
 // Allocated bytes of the regular files at or below `path`, hidden files and bundle contents
-// included, links below the starting point never followed, unreadable parts left out.
-// The starting point itself is followed when it is a link to a folder; any other item that
-// is not a folder measures its own allocated bytes. Nothing there measures 0.
+// included, links never followed, unreadable parts and other file systems left out.
+// The item is taken as an entry of its folder: a link measures its own bytes, never its
+// target's; a folder where another file system is mounted is not entered and measures 0;
+// any other item that is not a folder measures its own allocated bytes. Nothing there
+// measures 0.
 qint64 size(const QString &path);
+
+// How the item at the path itself is taken: as an entry of its folder (as `size` does), or,
+// for a folder a person named on the command line, followed and entered as named.
+enum class Start { entry, namedFolder };
 
 // What `size` measures, with the folders it walked through kept as far as `limits` allow;
 // `folder` is null when the item is not a folder (or cannot be opened as one).
@@ -32,7 +38,7 @@ struct Measured {
     qint64 bytes = 0;
     std::unique_ptr<MeasuredFolder> folder;
 };
-Measured measure(const QString &path, const SizeTreeLimits &limits);
+Measured measure(const QString &path, const SizeTreeLimits &limits, Start start = Start::entry);
 
 struct DiskSpace {
     qint64 free = 0;

@@ -24,4 +24,7 @@ struct MountIdentity {
 
 MountIdentity mountIdentityOf(int fd);
 
+// Whether the open folder is where a file system is mounted (its parent lies on another).
+bool isMountRoot(int dirFd);
+
 } // namespace kavo

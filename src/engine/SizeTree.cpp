@@ -16,18 +16,24 @@ void largestFirst(std::vector<std::unique_ptr<MeasuredFolder>> &folders)
 }
 
 // The share rule once more over the whole tree: the walk applied it as folders finished,
-// but a tree joined from several walks gets its upper levels only now.
-void applyShareRule(MeasuredFolder &folder, const SizeTreeLimits &limits, int depth)
+// but a tree joined from several walks gets its upper levels only now. Level by level with a
+// list of its own rather than recursion, since a tree may be as deep as a folder chain.
+void applyShareRule(MeasuredFolder &root, const SizeTreeLimits &limits)
 {
-    if (!folder.foldersKept)
-        return;
-    largestFirst(folder.folders);
-    for (auto &child : folder.folders) {
-        const bool keep = child->pinned || depth + 1 < limits.keepDepth
-            || limits.keepsFoldersOf(child->bytes, folder.bytes);
-        if (!keep)
-            child->foldersKept = false;
-        applyShareRule(*child, limits, depth + 1);
+    std::vector<std::pair<MeasuredFolder *, int>> waiting{{&root, 0}};
+    while (!waiting.empty()) {
+        const auto [folder, depth] = waiting.back();
+        waiting.pop_back();
+        if (!folder->foldersKept)
+            continue;
+        largestFirst(folder->folders);
+        for (auto &child : folder->folders) {
+            const bool keep = child->pinned || depth + 1 < limits.keepDepth
+                || limits.keepsFoldersOf(child->bytes, folder->bytes);
+            if (!keep)
+                child->foldersKept = false;
+            waiting.emplace_back(child.get(), depth + 1);
+        }
     }
 }
 
@@ -61,9 +67,21 @@ void applyNodeCap(MeasuredFolder &root, int maxNodes)
 
 } // namespace
 
+MeasuredFolder::~MeasuredFolder()
+{
+    std::vector<std::unique_ptr<MeasuredFolder>> below = std::move(folders);
+    while (!below.empty()) {
+        std::unique_ptr<MeasuredFolder> folder = std::move(below.back());
+        below.pop_back();
+        for (auto &child : folder->folders)
+            below.push_back(std::move(child));
+        folder->folders.clear();
+    }
+}
+
 SizeTree SizeTree::pack(MeasuredFolder &root, const SizeTreeLimits &limits)
 {
-    applyShareRule(root, limits, 0);
+    applyShareRule(root, limits);
     applyNodeCap(root, limits.maxNodes);
 
     SizeTree tree;

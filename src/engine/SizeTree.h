@@ -46,6 +46,13 @@ struct MeasuredFolder {
     int depth = 0;
     std::atomic<qint64> ownBytes{0};
     std::atomic<int> pending{1};
+
+    MeasuredFolder() = default;
+    MeasuredFolder(const MeasuredFolder &) = delete;
+    MeasuredFolder &operator=(const MeasuredFolder &) = delete;
+    // Frees the folders below one at a time: a tree as deep as a folder chain can be would
+    // overflow the stack if each level freed its own.
+    ~MeasuredFolder();
 };
 
 // A measured tree in one compact block, read-only once built, so the interface thread and

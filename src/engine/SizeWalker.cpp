@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -124,20 +126,30 @@ void finishOne(MeasuredFolder *folder, const SizeTreeLimits &limits)
     }
 }
 
+// Walks folder trees of any depth without recursion. The folders on the way down from the
+// folder in hand form a stack of levels; the deepest `maxOpenLevels` keep their descriptor
+// and their listing open. A level that falls out of that window first reads the rest of its
+// listing (its files counted, its folders' names kept) and closes; on the way back up it is
+// reopened through ".." of the level below it and accepted only when its device and inode
+// are the ones it had, so a tree moved meanwhile is not walked as if it were the same.
 class Walker {
 public:
     Walker(WorkQueue &queue, const WalkBounds &bounds) : m_queue(queue), m_bounds(bounds) {}
 
     qint64 total() const { return m_total; }
 
-    // Walks the folder open as `dirFd`. When the walk keeps a tree, `node` is the folder's
-    // node, which this call finishes once (see finishOne) after adding the folder's own files.
-    void walk(int dirFd, std::size_t depth, MeasuredFolder *node)
+    // Walks the folder open as `dirFd` (borrowed). When the walk keeps a tree, `node` is the
+    // folder's node, which this call finishes once (see finishOne).
+    void walk(int dirFd, MeasuredFolder *node)
     {
-        const qint64 ownFiles = list(dirFd, depth, node);
-        if (node) {
-            node->ownBytes.fetch_add(ownFiles, std::memory_order_relaxed);
-            finishOne(node, *m_bounds.tree);
+        m_levels.clear();
+        push(dirFd, false, node);
+        while (!m_levels.empty()) {
+            const char *name = stopRequested(m_bounds.stop) ? nullptr : nextFolder(m_levels.back());
+            if (name)
+                enter(name);
+            else
+                pop();
         }
     }
 
@@ -145,7 +157,7 @@ public:
     void serve()
     {
         for (Handover folder = m_queue.take(); folder.fd >= 0; folder = m_queue.take()) {
-            walk(folder.fd, 0, folder.node);
+            walk(folder.fd, folder.node);
             ::close(folder.fd);
         }
     }
@@ -156,62 +168,107 @@ public:
     std::function<void()> onFolder;
 
 private:
-    // Counts the folder's entries and walks its subfolders; returns the bytes of the
-    // folder's own files.
-    qint64 list(int dirFd, std::size_t depth, MeasuredFolder *node)
-    {
-        if (stopRequested(m_bounds.stop))
-            return 0;
+    // Open levels of each thread of the walk, so that even eight threads stay far below the
+    // 1024 descriptors a process commonly gets; trees are rarely deeper.
+    static constexpr std::size_t maxOpenLevels = 32;
+
+    struct Level {
+        int fd = -1;
+        bool ownsFd = true;
+        dev_t device = 0;
+        ino_t inode = 0; // device and inode are read when the level closes
+        MeasuredFolder *node = nullptr;
         qint64 ownFiles = 0;
-        DirStream stream(dirFd, bufferFor(depth), listingBufferBytes);
-        DirEntry entry;
-        while (stream.next(entry)) {
-            if ((++m_entries & 1023) == 0 && stopRequested(m_bounds.stop))
-                break;
-            switch (entry.kind) {
-            case EntryKind::file: ownFiles += fileBytes(dirFd, entry.name); break;
-            case EntryKind::directory: enter(dirFd, entry.name, depth, node); break;
-            case EntryKind::unknown: ownFiles += classifyAndVisit(dirFd, entry.name, depth, node); break;
-            case EntryKind::symlink:
-            case EntryKind::other: break;
+        std::unique_ptr<char[]> buffer; // while the listing is open
+        std::optional<DirStream> stream;
+        std::vector<std::string> folders; // names still to walk once the listing is read
+    };
+
+    void push(int fd, bool ownsFd, MeasuredFolder *node)
+    {
+        Level &level = m_levels.emplace_back();
+        level.fd = fd;
+        level.ownsFd = ownsFd;
+        level.node = node;
+        level.buffer = takeBuffer();
+        level.stream.emplace(fd, level.buffer.get(), listingBufferBytes);
+        keepWithinBudget();
+    }
+
+    // The name of the level's next folder to walk into, counting its files on the way;
+    // null at the end. Valid until the next call for the same level.
+    const char *nextFolder(Level &level)
+    {
+        if (level.stream) {
+            DirEntry entry;
+            while (level.stream->next(entry)) {
+                if ((++m_entries & 1023) == 0 && stopRequested(m_bounds.stop))
+                    return nullptr;
+                if (isFolder(level, entry))
+                    return entry.name;
             }
+            closeListing(level);
         }
-        m_total += ownFiles;
-        return ownFiles;
+        if (level.folders.empty())
+            return nullptr;
+        m_drainedName = std::move(level.folders.back());
+        level.folders.pop_back();
+        return m_drainedName.c_str();
     }
 
-    char *bufferFor(std::size_t depth)
+    // Counts a file's bytes into the level; true for a folder.
+    bool isFolder(Level &level, const DirEntry &entry)
     {
-        while (m_buffers.size() <= depth)
-            m_buffers.push_back(std::make_unique<char[]>(listingBufferBytes));
-        return m_buffers[depth].get();
-    }
-
-    static qint64 fileBytes(int dirFd, const char *name)
-    {
+        switch (entry.kind) {
+        case EntryKind::directory: return true;
+        case EntryKind::file: level.ownFiles += fileBytes(level.fd, entry.name); return false;
+        case EntryKind::unknown: break;
+        case EntryKind::symlink:
+        case EntryKind::other: return false;
+        }
         struct stat st;
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            return allocatedBytes(st);
-        return 0;
-    }
-
-    // For listings that carry no types: the file's bytes, or 0 after entering a folder.
-    qint64 classifyAndVisit(int dirFd, const char *name, std::size_t depth, MeasuredFolder *node)
-    {
-        struct stat st;
-        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return 0;
+        if (::fstatat(level.fd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
         if (S_ISREG(st.st_mode))
-            return allocatedBytes(st);
-        if (S_ISDIR(st.st_mode))
-            enter(dirFd, name, depth, node);
-        return 0;
+            level.ownFiles += allocatedBytes(st);
+        return S_ISDIR(st.st_mode);
     }
 
-    void enter(int parentFd, const char *name, std::size_t depth, MeasuredFolder *parent)
+    void closeListing(Level &level)
     {
+        level.stream.reset();
+        if (level.buffer)
+            m_spareBuffers.push_back(std::move(level.buffer));
+    }
+
+    // Past the window, the shallowest open level below the walk's own folder reads the rest
+    // of its listing and lets go of its descriptor.
+    void keepWithinBudget()
+    {
+        if (m_levels.size() <= maxOpenLevels + 1)
+            return;
+        Level &level = m_levels[m_levels.size() - maxOpenLevels - 1];
+        struct stat st;
+        if (level.fd < 0 || !level.ownsFd || ::fstat(level.fd, &st) != 0)
+            return;
+        level.device = st.st_dev;
+        level.inode = st.st_ino;
+        while (level.stream) {
+            const char *name = nextFolder(level);
+            if (!name)
+                break;
+            level.folders.emplace_back(name);
+        }
+        closeListing(level);
+        ::close(level.fd);
+        level.fd = -1;
+    }
+
+    void enter(const char *name)
+    {
+        Level &parent = m_levels.back();
         // O_NOFOLLOW: a folder swapped for a link between listing and opening is not followed.
-        const int fd = ::openat(parentFd, name, openDirFlags);
+        const int fd = ::openat(parent.fd, name, openDirFlags);
         if (fd < 0)
             return;
         // Like du -x: a disk or share mounted below holds none of the bytes measured here,
@@ -220,15 +277,62 @@ private:
             ::close(fd);
             return;
         }
-        MeasuredFolder *node = parent ? adopt(*parent, name) : nullptr;
+        MeasuredFolder *node = parent.node ? adopt(*parent.node, name) : nullptr;
         if (onFolder)
             onFolder();
         if (m_queue.someoneIsIdle()) {
             m_queue.give({fd, node});
             return;
         }
-        walk(fd, depth + 1, node);
-        ::close(fd);
+        push(fd, true, node);
+    }
+
+    // The level is done: its bytes go to its folder, and the level above is reopened when
+    // the window had closed it.
+    void pop()
+    {
+        Level done = std::move(m_levels.back());
+        m_levels.pop_back();
+        closeListing(done);
+        m_total += done.ownFiles;
+        if (done.node) {
+            done.node->ownBytes.fetch_add(done.ownFiles, std::memory_order_relaxed);
+            finishOne(done.node, *m_bounds.tree);
+        }
+        if (!m_levels.empty() && m_levels.back().fd < 0 && !stopRequested(m_bounds.stop))
+            reopenParent(done.fd, m_levels.back());
+        if (done.ownsFd && done.fd >= 0)
+            ::close(done.fd);
+    }
+
+    void reopenParent(int childFd, Level &parent)
+    {
+        struct stat st;
+        const int fd = childFd < 0 ? -1 : ::openat(childFd, "..", openDirFlags);
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == parent.device && st.st_ino == parent.inode) {
+            parent.fd = fd;
+            return;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        parent.folders.clear(); // moved away while walked: what is left of it is not this tree
+    }
+
+    std::unique_ptr<char[]> takeBuffer()
+    {
+        if (m_spareBuffers.empty())
+            return std::make_unique<char[]>(listingBufferBytes);
+        std::unique_ptr<char[]> buffer = std::move(m_spareBuffers.back());
+        m_spareBuffers.pop_back();
+        return buffer;
+    }
+
+    static qint64 fileBytes(int dirFd, const char *name)
+    {
+        struct stat st;
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            return allocatedBytes(st);
+        return 0;
     }
 
     // Only the thread listing `parent` adds to its folders, and it holds one of the
@@ -246,7 +350,9 @@ private:
 
     WorkQueue &m_queue;
     const WalkBounds &m_bounds;
-    std::vector<std::unique_ptr<char[]>> m_buffers;
+    std::vector<Level> m_levels;
+    std::vector<std::unique_ptr<char[]>> m_spareBuffers;
+    std::string m_drainedName;
     qint64 m_total = 0;
     long m_entries = 0;
 };
@@ -266,7 +372,7 @@ public:
 
     qint64 run(int dirFd, MeasuredFolder *root = nullptr)
     {
-        m_caller.walk(dirFd, 0, root);
+        m_caller.walk(dirFd, root);
         m_caller.onFolder = nullptr;
         if (!m_helpers.empty())
             m_caller.serve();

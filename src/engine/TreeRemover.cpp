@@ -28,6 +28,11 @@ struct Child {
     bool isFolder;
 };
 
+// Removes a tree of any depth without recursion: the folders on the way down form a stack
+// of levels, each with its listing read whole before anything in it is deleted (so deleting
+// never disturbs the read). Only the deepest `maxOpenLevels` keep their descriptor; a level
+// above them is reopened through ".." of the level below once that one is gone, and used
+// only when its device and inode are the ones it had.
 class Remover {
 public:
     Remover(QString top, ReadOnlyFolders readOnly, MountIdentity home)
@@ -42,23 +47,60 @@ public:
         return result;
     }
 
-    void removeAt(int parentFd, const std::string &name, bool isFolder, const std::string &relative)
+    // Removes `name` of the open folder `parentFd` (borrowed).
+    void removeAt(int parentFd, const std::string &name, bool isFolder)
     {
-        if (isFolder) {
-            if (clearFolder(parentFd, name, relative))
-                check(::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR), relative);
-        } else {
-            removeFile(parentFd, name, relative);
+        m_parentFd = parentFd;
+        if (!isFolder) {
+            removeFile(parentFd, name);
+            return;
+        }
+        if (!enter(parentFd, name))
+            return;
+        while (!m_levels.empty()) {
+            Level &level = m_levels.back();
+            if (level.next == level.children.size()) {
+                leave();
+                continue;
+            }
+            const Child &child = level.children[level.next++];
+            if (!child.isFolder)
+                removeFile(level.fd.fd(), child.name);
+            else
+                enter(level.fd.fd(), child.name);
         }
     }
 
 private:
-    void removeFile(int parentFd, const std::string &name, const std::string &relative)
+    static constexpr std::size_t maxOpenLevels = 32;
+
+    struct Level {
+        UniqueFd fd;
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::string name; // in the folder above
+        std::vector<Child> children;
+        std::size_t next = 0;
+    };
+
+    // The path below the item of the entry `name` of the deepest level (empty: the item
+    // itself), as failures name it. Built only for a failure: it is as long as the tree is deep.
+    std::string relativeOf(const std::string &name) const
+    {
+        std::string relative;
+        for (std::size_t i = 1; i < m_levels.size(); ++i)
+            relative += m_levels[i].name + '/';
+        if (name.empty() && !relative.empty())
+            relative.pop_back();
+        return m_levels.empty() ? std::string() : relative + name;
+    }
+
+    void removeFile(int parentFd, const std::string &name)
     {
         struct stat st;
         const bool known = ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
         if (::unlinkat(parentFd, name.c_str(), 0) != 0) {
-            check(-1, relative);
+            check(-1, name);
             return;
         }
         // Unlinking one of several hard links gives no space back.
@@ -67,11 +109,10 @@ private:
     }
 
     // Reads the whole listing before deleting, so removing entries never disturbs the read.
-    static std::vector<Child> children(int dirFd)
+    std::vector<Child> children(int dirFd)
     {
         std::vector<Child> found;
-        auto buffer = std::make_unique<char[]>(listingBufferBytes);
-        DirStream stream(dirFd, buffer.get(), listingBufferBytes);
+        DirStream stream(dirFd, m_buffer.get(), listingBufferBytes);
         DirEntry entry;
         while (stream.next(entry))
             found.push_back({entry.name, isFolder(dirFd, entry)});
@@ -108,40 +149,70 @@ private:
         return ::openat(handle.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
 
-    // Empties the folder; false when it must stay (not entered, or another file system).
-    bool clearFolder(int parentFd, const std::string &name, const std::string &relative)
+    // Opens the folder and lists it as a new level; false when it must stay (not entered,
+    // or another file system).
+    bool enter(int parentFd, const std::string &name)
     {
         UniqueFd folder(openFolder(parentFd, name));
-        if (folder.fd() < 0) {
-            if (errno == ELOOP || errno == ENOTDIR) { // it became a link or a file meanwhile
-                removeFile(parentFd, name, relative);
-                return false;
-            }
-            check(-1, relative);
+        struct stat st;
+        if (folder.fd() < 0 || ::fstat(folder.fd(), &st) != 0) {
+            if (errno == ELOOP || errno == ENOTDIR) // it became a link or a file meanwhile
+                removeFile(parentFd, name);
+            else
+                check(-1, name);
             return false;
         }
         if (!(mountIdentityOf(folder.fd()) == m_mount)) {
-            noteFailure(kavo::tr(QStringLiteral("titik kait sistem file lain"), QStringLiteral("mount point")), relative);
+            noteFailure(kavo::tr(QStringLiteral("titik kait sistem file lain"), QStringLiteral("mount point")), name);
             return false;
         }
-        for (const Child &child : children(folder.fd()))
-            removeAt(folder.fd(), child.name, child.isFolder, relative.empty() ? child.name : relative + '/' + child.name);
+        std::vector<Child> listed = children(folder.fd());
+        m_levels.push_back({std::move(folder), st.st_dev, st.st_ino, name, std::move(listed), 0});
+        if (m_levels.size() > maxOpenLevels)
+            m_levels[m_levels.size() - maxOpenLevels - 1].fd = UniqueFd();
         return true;
     }
 
-    void check(int result, const std::string &relative)
+    // The level is emptied: the folder itself goes, from the folder above it.
+    void leave()
+    {
+        Level done = std::move(m_levels.back());
+        m_levels.pop_back();
+        if (!m_levels.empty() && !m_levels.back().fd.isOpen() && !reopen(done.fd.fd(), m_levels.back())) {
+            noteFailure(QString::fromLocal8Bit(std::strerror(ESTALE)), {});
+            m_levels.back().next = m_levels.back().children.size(); // what is left is not this tree
+            return;
+        }
+        const int parentFd = m_levels.empty() ? m_parentFd : m_levels.back().fd.fd();
+        done.fd = UniqueFd();
+        check(::unlinkat(parentFd, done.name.c_str(), AT_REMOVEDIR), done.name);
+    }
+
+    static bool reopen(int childFd, Level &parent)
+    {
+        UniqueFd fd(::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st;
+        if (!fd.isOpen() || ::fstat(fd.fd(), &st) != 0 || st.st_dev != parent.device || st.st_ino != parent.inode)
+            return false;
+        parent.fd = std::move(fd);
+        return true;
+    }
+
+    // `name` is an entry of the deepest level, or of the item's folder when there is none.
+    void check(int result, const std::string &name)
     {
         if (result == 0)
             return;
         const int error = errno;
-        if (relative.empty() || error != ENOENT) // an inner entry that vanished needs no removal
-            noteFailure(QString::fromLocal8Bit(std::strerror(error)), relative);
+        if (m_levels.empty() || error != ENOENT) // an inner entry that vanished needs no removal
+            noteFailure(QString::fromLocal8Bit(std::strerror(error)), name);
     }
 
-    void noteFailure(const QString &reason, const std::string &relative)
+    void noteFailure(const QString &reason, const std::string &name)
     {
         if (!m_firstFailure.isEmpty())
             return;
+        const std::string relative = relativeOf(name);
         m_firstFailure = relative.empty()
             ? reason
             : QStringLiteral("%1 (%2)").arg(reason, displayPath(m_top + u'/' + pathFromNative(relative)));
@@ -150,6 +221,9 @@ private:
     QString m_top;
     ReadOnlyFolders m_readOnly;
     MountIdentity m_mount;
+    int m_parentFd = -1;
+    std::vector<Level> m_levels;
+    std::unique_ptr<char[]> m_buffer = std::make_unique<char[]>(listingBufferBytes);
     QString m_firstFailure;
     qint64 m_freed = 0;
 };
@@ -170,7 +244,7 @@ Status removeEntryAt(int parentFd, const QByteArray &name, const QString &shownP
     // The item's folder is where removal may act: a folder mounted at the item or below
     // it belongs to another file system and is left alone.
     Remover remover(shownPath, readOnly, mountIdentityOf(parentFd));
-    remover.removeAt(parentFd, name.toStdString(), S_ISDIR(st.st_mode), {});
+    remover.removeAt(parentFd, name.toStdString(), S_ISDIR(st.st_mode));
     return remover.status();
 }
 

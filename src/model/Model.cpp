@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "update/Updater.h"
 
+#include <QThread>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +26,8 @@ Model::Model(std::unique_ptr<Prompt> prompt, QObject *parent) : Model(std::move(
 Model::Model(std::unique_ptr<Prompt> prompt, Start start, QObject *parent)
     : QObject(parent), m_prompt(std::move(prompt))
 {
+    for (QThreadPool *pool : {&m_workers, &m_measuring})
+        pool->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
     if (start == Start::everything)
         startUp();
 }
@@ -33,6 +36,7 @@ Model::~Model()
 {
     // Workers post their results to this object; let them finish before it goes away.
     stopWork();
+    m_measuring.waitForDone();
     m_workers.waitForDone();
     m_viewJobs.waitForDone();
 }
@@ -61,9 +65,9 @@ void Model::startUp()
     m_refreshTimer->start();
 }
 
-void Model::inBackground(std::function<void()> work)
+void Model::inBackground(std::function<void()> work, Pool pool)
 {
-    m_workers.start([flag = m_stop, work = std::move(work)] {
+    (pool == Pool::measuring ? m_measuring : m_workers).start([flag = m_stop, work = std::move(work)] {
         const StopScope scope(flag);
         work();
     });
@@ -225,6 +229,21 @@ void Model::ask(const QString &title, const QString &message, std::function<void
 std::optional<QString> Model::blocked(const QStringList &names) const
 {
     return firstOpen(names, Engine::runningAppNames());
+}
+
+void Model::whenNoneOpen(const QStringList &blockers, std::function<void()> go)
+{
+    setBusy(true); // no second start while the answer is on its way
+    inBackground([this, blockers, go = std::move(go)] {
+        const std::optional<QString> app = blocked(blockers);
+        onInterfaceThread([this, app, go] {
+            setBusy(false);
+            if (app)
+                setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(*app), u"Quit %1 first."_s.arg(*app)));
+            else
+                go();
+        });
+    });
 }
 
 } // namespace kavo

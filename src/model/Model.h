@@ -189,8 +189,12 @@ public:
     void ask(const QString &title, const QString &message, const QString &confirm, std::function<void()> action);
     void ask(const QString &title, const QString &message, std::function<void()> action);
 
-    // The first of `names` that is running now, if any.
+    // The first of `names` that is running now, if any. Reads /proc: call it off the
+    // interface thread, or through whenNoneOpen.
     std::optional<QString> blocked(const QStringList &names) const;
+    // Looks on a worker whether one of `blockers` is running; then, on the interface thread,
+    // either says "Quit {name} first." in `result` or runs `go`.
+    void whenNoneOpen(const QStringList &blockers, std::function<void()> go);
 
     void cleanQuick();
     void cleanSelected();
@@ -306,8 +310,12 @@ private:
     // Refreshes now, or once the running refresh is over.
     void refreshAfterRemoval();
 
-    // Runs `work` on a worker of the Model's pool.
-    void inBackground(std::function<void()> work);
+    // Long measuring (the space scan, the walks of map levels) has a pool of its own, so a
+    // clean, a removal or a refresh never waits behind it; each pool has at least two
+    // threads, even on one core.
+    enum class Pool { general, measuring };
+    // Runs `work` on a worker of one of the Model's pools.
+    void inBackground(std::function<void()> work, Pool pool = Pool::general);
     // From a worker: runs `step` on the interface thread, after the steps posted before it.
     void onInterfaceThread(std::function<void()> step);
 
@@ -323,6 +331,7 @@ private:
     std::unique_ptr<Prompt> m_prompt;
     QThreadPool m_workers;
     QThreadPool m_viewJobs;
+    QThreadPool m_measuring;
     StopFlag m_stop = makeStopFlag(); // the flag of the work started since the last stopWork()
     QTimer *m_refreshTimer = nullptr;
     bool m_refreshQueued = false;

@@ -85,7 +85,7 @@ void Model::scanSpace(bool)
         Engine::log(leftoverLogLine(found.leftovers));
         auto kept = std::make_shared<std::vector<KeptTree>>(std::move(found.kept));
         onInterfaceThread([this, found, kept] { finishSpaceScan(found.map, found.leftovers, std::move(*kept)); });
-    });
+    }, Pool::measuring);
 }
 
 void Model::finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept)

@@ -109,7 +109,7 @@ void Model::openMapFolder(const QString &folder)
         Engine::MapLevelRead read = Engine::readMapLevel(folder, kept, report, anchor);
         auto shared = std::make_shared<Engine::MapLevelRead>(std::move(read));
         onInterfaceThread([this, request, shared] { finishMapLevel(request, std::move(*shared)); });
-    });
+    }, Pool::measuring);
 }
 
 void Model::finishMapLevel(quint64 request, Engine::MapLevelRead read)

@@ -2,7 +2,7 @@
 #include "space/PackagePrograms.h"
 
 #include "core/NativePath.h"
-#include "engine/BoundedRead.h"
+#include "core/BoundedRead.h"
 #include "engine/platform/Platform.h"
 
 #include <QDir>

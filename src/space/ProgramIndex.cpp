@@ -7,6 +7,7 @@
 
 #include "core/NativePath.h"
 #include "engine/AppImage.h"
+#include "core/BoundedRead.h"
 #include "engine/Bundle.h"
 #include "engine/Places.h"
 #include "engine/platform/DesktopEntry.h"

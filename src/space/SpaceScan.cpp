@@ -9,6 +9,7 @@
 #include "space/HomeTree.h"
 #include "space/FolderClaims.h"
 
+#include <QDir>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,8 @@ constexpr qint64 recentSeconds = qint64(recentDays * 86'400);
 
 struct Entry {
     QString path;
-    QString area; // the data area it lies in, written with "~"; empty for the home folder
+    QString area;  // the data area it lies in, written with "~"; empty outside the areas
+    QString place; // the folder it lies in, written with "~"
 };
 
 // What the scan asks of the platform's table, read once per scan.
@@ -52,18 +54,29 @@ QString tilde(const QString &folder, const QString &home)
     return folder.startsWith(home + u'/') ? u'~' + folder.mid(home.size()) : folder;
 }
 
-// The home entries, without those that hold a data area: the areas are shown entry by
-// entry, so a user sees the folder of each program and not one block of all of them.
+// The home entries. A folder that holds a data area is not one entry: the areas are shown
+// entry by entry, so a user sees the folder of each program and not one block of all of
+// them, and the rest of such a folder (~/.local/bin, ~/.local/lib beside ~/.local/share) is
+// shown entry by entry too, so that every byte of the home is in one entry.
 QList<Entry> homeEntries(const QString &home, const QStringList &areas)
 {
+    const auto isArea = [&areas](const QString &path) {
+        return std::any_of(areas.begin(), areas.end(), [&](const QString &area) { return QDir::cleanPath(area) == path; });
+    };
     QList<Entry> entries;
-    for (const FolderEntry &entry : entriesIn(home, true)) {
-        const QString &path = entry.path;
-        const bool holdsArea = std::any_of(areas.begin(), areas.end(), [&](const QString &area) {
-            return within(area, path);
-        });
-        if (!holdsArea)
-            entries.append({path, {}});
+    QStringList folders{home};
+    while (!folders.isEmpty()) {
+        const QString folder = folders.takeFirst();
+        for (const FolderEntry &entry : entriesIn(folder, true)) {
+            const QString &path = entry.path;
+            const bool holdsArea = std::any_of(areas.begin(), areas.end(), [&](const QString &area) {
+                return within(area, path);
+            });
+            if (!holdsArea)
+                entries.append({path, {}, tilde(folder, home)});
+            else if (entry.kind == ItemKind::folder && !isArea(path))
+                folders.append(path);
+        }
     }
     return entries;
 }
@@ -73,7 +86,7 @@ QList<Entry> areaEntries(const QString &home, const QStringList &areas)
     QList<Entry> entries;
     for (const QString &folder : areas) {
         for (const FolderEntry &entry : entriesIn(folder, false))
-            entries.append({entry.path, tilde(folder, home)});
+            entries.append({entry.path, tilde(folder, home), tilde(folder, home)});
     }
     return entries;
 }
@@ -144,13 +157,13 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
         if (entry.area.isEmpty()) {
             if (bytes <= 0)
                 continue;
-            result.map.append({entry.path, bytes, displayPath(name), u"~"_s});
-            if (areas.dotOwners.contains(name))
+            result.map.append({entry.path, bytes, displayPath(name), entry.place});
+            if (entry.place == u"~"_s && areas.dotOwners.contains(name))
                 candidates.append(result.map.last());
         } else {
             if (bytes < libraryMin)
                 continue;
-            result.map.append({entry.path, bytes, friendly(displayPath(name)), entry.area});
+            result.map.append({entry.path, bytes, friendly(displayPath(name)), entry.place});
             candidates.append(result.map.last());
         }
     }

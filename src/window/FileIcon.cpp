@@ -54,9 +54,11 @@ QIcon fileIcon(const QString &path)
     }
     // A theme without the type's icon still has the plain page, which fits Kavo better
     // than the widget style's small bitmap.
-    if (QIcon::hasThemeIcon(u"text-x-generic"_s) && !QFileInfo(path).isDir())
+    // Only the entry's kind is asked, never its contents (the provider would sniff them).
+    const bool folder = QFileInfo(path).isDir();
+    if (QIcon::hasThemeIcon(u"text-x-generic"_s) && !folder)
         return QIcon::fromTheme(u"text-x-generic"_s);
-    return QFileIconProvider().icon(QFileInfo(path));
+    return QFileIconProvider().icon(folder ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
 }
 
 QPixmap iconPixmap(const QIcon &icon, int side, qreal devicePixelRatio)

@@ -287,7 +287,7 @@ private slots:
         const std::optional<AdvItem> item = itemOf(model, id);
         QVERIFY(item);
         item->action();
-        QCOMPARE(model.result(), std::optional<QString>(u"Quit %1 first."_s.arg(running)));
+        QTRY_COMPARE(model.result(), std::optional<QString>(u"Quit %1 first."_s.arg(running)));
         QVERIFY(m_fixture->prompt->asked.isEmpty());
         QVERIFY(!model.busy());
         QVERIFY(QFileInfo::exists(home(file)));
@@ -316,7 +316,7 @@ private slots:
         const std::optional<AdvItem> item = itemOf(model, id);
         QVERIFY(item);
         item->action();
-        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
         QCOMPARE(m_fixture->prompt->asked.first().buttons.last(), u"Cancel"_s);
         QVERIFY(!model.busy());
         QCOMPARE(model.result(), std::nullopt);
@@ -371,12 +371,11 @@ private slots:
         QVERIFY(item);
 
         item->action();
-        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, title);
         QCOMPARE(asked.message, message);
         QCOMPARE(asked.buttons, (QStringList{u"Delete"_s, u"Cancel"_s}));
-        QVERIFY(model.busy());
         KAVO_WAIT_SETTLED(model);
 
         const QString freed = fmt(4 * mebibyte) + u" freed."_s;
@@ -454,7 +453,7 @@ private slots:
         QVERIFY(itemOf(model, u"autorecover"_s));
 
         itemOf(model, u"autorecover"_s)->action();
-        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, u"Move AutoRecovery files to the Trash?"_s);
         QCOMPARE(asked.message, u"These are emergency copies from Word, Excel and PowerPoint. Make sure the original "

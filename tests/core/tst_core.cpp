@@ -2,6 +2,7 @@
 // The shared vocabulary: records, the language chooser and the byte formatter.
 #include "core/AdvItem.h"
 #include "core/CacheTarget.h"
+#include "core/Escaped.h"
 #include "core/FileItem.h"
 #include "core/Format.h"
 #include "core/NativePath.h"
@@ -156,13 +157,42 @@ private slots:
         QVERIFY(chosen.contains(large.id()));
     }
 
-    void fileItemsGetFreshIds()
+    // A new listing that finds the same file finds the same item: nothing to announce.
+    void fileItemsAreTheSameItemByPath()
     {
         const QDateTime now = QDateTime::currentDateTime();
         const FileItem first(u"/home/a/Downloads/x.dmg"_s, 10, now);
-        const FileItem second(u"/home/a/Downloads/x.dmg"_s, 10, now);
+        const FileItem again(u"/home/a/Downloads/x.dmg"_s, 10, now);
+        const FileItem other(u"/home/a/Downloads/y.dmg"_s, 10, now);
         QVERIFY(!first.id.isNull());
-        QVERIFY(first.id != second.id);
+        QCOMPARE(first, again);
+        QVERIFY(first.id != other.id);
+        QVERIFY(!(FileItem(u"/home/a/Downloads/x.dmg"_s, 11, now) == first)); // grown: a change
+    }
+
+    void controlsAreEscaped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain text stays") << u"Résumé 2026.pdf"_s << u"Résumé 2026.pdf"_s;
+        QTest::newRow("title change (OSC 0)") << u"a\x1b]0;pwned\x07" u"b"_s << u"a\\x1b]0;pwned\\x07b"_s;
+        QTest::newRow("screen clear (CSI)") << u"\x1b[2J"_s << u"\\x1b[2J"_s;
+        QTest::newRow("line feed, return, tab") << u"a\nb\rc\td"_s << u"a\\nb\\rc\\td"_s;
+        QTest::newRow("DEL") << u"a\x7f"_s << u"a\\x7f"_s;
+        QTest::newRow("C1 CSI") << u"a\u009b2J"_s << u"a\\x9b2J"_s;
+        QTest::newRow("right-to-left override") << u"invoice\u202efdp.exe"_s << u"invoice\\u202efdp.exe"_s;
+        QTest::newRow("isolates") << u"\u2066a\u2069"_s << u"\\u2066a\\u2069"_s;
+        QTest::newRow("embeddings") << u"\u202ax\u202c"_s << u"\\u202ax\\u202c"_s;
+        QTest::newRow("line separator") << u"a\u2028b"_s << u"a\\u2028b"_s;
+        QTest::newRow("backslash") << u"a\\b"_s << u"a\\\\b"_s;
+        QTest::newRow("byte that is not UTF-8") << pathFromNative("caf\xe9") << u"caf\\xe9"_s;
+        QTest::newRow("emoji stays") << u"\U0001F4C1 files"_s << u"\U0001F4C1 files"_s;
+    }
+
+    void controlsAreEscaped()
+    {
+        QFETCH(QString, text);
+        QTEST(escapedControls(text), "shown");
     }
 
     // Linux names the computer, the file manager and the tray, in both languages.

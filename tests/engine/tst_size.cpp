@@ -142,7 +142,7 @@ private slots:
         QTest::newRow("empty folder") << u"empty"_s;
         QTest::newRow("dangling link") << u"dangling"_s;
         QTest::newRow("file") << u"file"_s;
-        QTest::newRow("link to a folder is followed at the start") << u"folder-link"_s;
+        QTest::newRow("link to a folder is the link") << u"folder-link"_s;
         QTest::newRow("tilde path") << u"tilde"_s;
     }
 
@@ -160,7 +160,7 @@ private slots:
             {u"empty"_s, {m_home->path(u"empty"_s), 0}},
             {u"dangling"_s, {m_home->path(u"dangling"_s), 0}},
             {u"file"_s, {file, allocatedBytesOf(file)}},
-            {u"folder-link"_s, {m_home->path(u"folder-link"_s), allocatedBytesOf(file)}},
+            {u"folder-link"_s, {m_home->path(u"folder-link"_s), allocatedBytesOf(m_home->path(u"folder-link"_s))}},
             {u"tilde"_s, {u"~/data"_s, allocatedBytesOf(file)}},
         };
         const auto [path, expected] = cases.value(what);

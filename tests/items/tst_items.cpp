@@ -18,6 +18,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The size of the listed item of that name; -1 when it is not listed.
+qint64 sizeOf(const QList<FileItem> &items, const QString &name)
+{
+    for (const FileItem &item : items) {
+        if (QFileInfo(item.url).fileName() == name)
+            return item.size;
+    }
+    return -1;
+}
+
 QStringList namesOf(const QList<FileItem> &items)
 {
     QStringList names;
@@ -239,6 +249,50 @@ private slots:
         Model &model = m_fixture->startSettled();
         QCOMPARE(namesOf(model.downloads()), QStringList(u"big.iso"_s));
         QCOMPARE(namesOf(model.apps()), QStringList(u"Editor.app"_s));
+    }
+
+    // Signals mean change: a refresh that finds the same downloads and applications says
+    // nothing, so their pages keep every row; a new download is still announced.
+    void refreshThatFindsTheSameAnnouncesNothing()
+    {
+        test::allocateFile(home(u"Downloads/big.iso"_s), 409'600);
+        writeInfoPlist(system(u"/Applications/Editor.app"_s), u"com.example.editor"_s);
+        Model &model = m_fixture->startSettled();
+        QSignalSpy downloads(&model, &Model::downloadsChanged);
+        QSignalSpy apps(&model, &Model::appsChanged);
+        QSignalSpy refreshes(&model, &Model::scanningChanged);
+        model.refresh();
+        QTRY_COMPARE(refreshes.size(), 2); // started and over
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(downloads.size(), 0);
+        QCOMPARE(apps.size(), 0);
+
+        test::allocateFile(home(u"Downloads/new.iso"_s), 40'960);
+        model.refresh();
+        QTRY_COMPARE(refreshes.size(), 4);
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(downloads.size(), 1);
+        QCOMPARE(apps.size(), 0);
+    }
+
+    // A link in Downloads is the link (its own few bytes), never what it points to; a disk
+    // mounted there is listed and not walked.
+    void downloadsTakeLinksAndMountsAsThemselves()
+    {
+        test::allocateFile(system(u"/elsewhere/share/big.iso"_s), 4'096'000);
+        QDir().mkpath(home(u"Downloads"_s));
+        QVERIFY(QFile::link(system(u"/elsewhere/share"_s), home(u"Downloads/sharelink"_s)));
+        QCOMPARE(sizeOf(Engine::downloadsTop(12), u"sharelink"_s), qint64(0));
+
+        const auto mounted = test::runWithPrivateMounts([this] {
+            if (!test::mountTmpfs(home(u"Downloads/stick"_s)))
+                return QByteArray("no mount");
+            test::allocateFile(home(u"Downloads/stick/photos.tar"_s), 4'096'000);
+            return QByteArray::number(sizeOf(Engine::downloadsTop(12), u"stick"_s));
+        });
+        if (!mounted)
+            QSKIP("no private mount namespace here (not root)");
+        QCOMPARE(*mounted, QByteArray("0"));
     }
 
     void oneDownloadToTheTrash()

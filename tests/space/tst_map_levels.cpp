@@ -98,8 +98,8 @@ private slots:
         QVERIFY(model.mapLevel().entries.isEmpty());
     }
 
-    // The scan measures ~/.local/share entry by entry and nothing else of ~/.local; the
-    // tree still adds up there, and the scan's own figures are unchanged.
+    // The scan measures ~/.local/share entry by entry and the rest of ~/.local entry by
+    // entry too; the tree adds up there.
     void levelsAroundDataAreasAddUp()
     {
         allocate(u".local/share/Steam/steamapps/game.pak"_s, 40 * mb);
@@ -118,8 +118,8 @@ private slots:
             for (const MapEntry &entry : read.level.entries)
                 QCOMPARE(entry.size, Engine::size(entry.path));
         }
-        QVERIFY2(std::none_of(scan.map.begin(), scan.map.end(), [&](const SpaceItem &item) { return item.url.startsWith(path(u".local/bin"_s)); }),
-                 "the map lists what it always listed");
+        QVERIFY2(std::any_of(scan.map.begin(), scan.map.end(), [&](const SpaceItem &item) { return item.url == path(u".local/bin"_s); }),
+                 "every byte of the home is in one entry of the map");
 
         Model &model = m_fixture->startSettled();
         open(model, path(u".local/share/Steam"_s));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace kavo;
@@ -58,7 +59,7 @@ private slots:
     {
         folder(u"Projects"_s, 3 * block);
         folder(u"library"_s, 2 * block);
-        folder(u"Library/Old"_s, 50'000'000); // "Library" itself is looked at area by area only
+        folder(u"Library/Old"_s, 50'000'000); // beside its areas, "Library" is mapped entry by entry
         folder(u".npm"_s, 150'000'000, 40);
         folder(u"Library/Application Support/com.example.MailClient"_s, 30'000'000);
         folder(u"Library/Caches/.hidden-cache"_s, 30'000'000);
@@ -69,15 +70,17 @@ private slots:
             reports.append({fraction, name});
         }, m_now);
 
-        QCOMPARE(pathsOf(result.map), QStringList({path(u".npm"_s), path(u"Library/Application Support/com.example.MailClient"_s),
+        QCOMPARE(pathsOf(result.map), QStringList({path(u".npm"_s), path(u"Library/Old"_s),
+                                                   path(u"Library/Application Support/com.example.MailClient"_s),
                                                    path(u"Projects"_s), path(u"library"_s)}));
-        QCOMPARE(result.map[1].name, u"MailClient"_s);
-        QCOMPARE(result.map[1].place, u"~/Library/Application Support"_s);
+        QCOMPARE(result.map[1].place, u"~/Library"_s);
+        QCOMPARE(result.map[2].name, u"MailClient"_s);
+        QCOMPARE(result.map[2].place, u"~/Library/Application Support"_s);
         QCOMPARE(result.map[0].place, u"~"_s);
         QCOMPARE(result.map[0].name, u".npm"_s);
         QVERIFY2(result.leftovers.isEmpty(), ".npm is no leftover candidate, the Library entry is too small");
         // One report per listed entry, before it is measured, ending at 1.
-        QCOMPARE(reports.size(), 5);
+        QCOMPARE(reports.size(), 6);
         QCOMPARE(reports.last().first, 1.0);
         QVERIFY(std::is_sorted(reports.begin(), reports.end()));
     }
@@ -295,14 +298,56 @@ private slots:
         folder(u".cache/thumbnails"_s, 30'000'000);
         folder(u"Music"_s, 30'000'000);
         const auto result = Engine::spaceScan({}, m_now);
-        QCOMPARE(pathsOf(result.map), QStringList({path(u".config/Slack"_s), path(u"Music"_s),
+        // Beside its data area, the rest of ~/.local is in the map too, entry by entry.
+        QCOMPARE(pathsOf(result.map), QStringList({path(u".config/Slack"_s), path(u"Music"_s), path(u".local/bin"_s),
                                                    path(u".cache/thumbnails"_s)}));
         QCOMPARE(result.map[0].place, u"~/.config"_s);
-        QCOMPARE(result.map[2].place, u"~/.cache"_s);
+        QCOMPARE(result.map[2].place, u"~/.local"_s);
+        QCOMPARE(result.map[2].name, u"bin"_s);
+        QCOMPARE(result.map[3].place, u"~/.cache"_s);
         QCOMPARE(result.leftovers.size(), 1);
         QCOMPARE(result.leftovers[0].reasonEnglish, u"No installed program is called Slack; last changed 40 days ago"_s);
         QCOMPARE(result.leftovers[0].reasonIndonesian,
                  u"Tidak ada program terpasang bernama Slack; terakhir diubah 40 hari lalu"_s);
+    }
+
+    void linksAndMountPointsAreNotEntered_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("home entry") << u"sharelink"_s;
+        QTest::newRow("entry of a data area") << u".config/linked"_s;
+        QTest::newRow("entry beside a data area") << u".local/lib"_s;
+        QTest::newRow("sandboxed application's folder") << u".var/app/org.example.Gone"_s;
+        QTest::newRow("leftover candidate") << u".vscode"_s;
+    }
+
+    // A link is its own size and never what it points to; a file system mounted there is
+    // not walked: at every level the scan looks at, neither is mapped nor a leftover.
+    void linksAndMountPointsAreNotEntered()
+    {
+        QFETCH(QString, entry);
+        const QString target = system(u"elsewhere/share"_s);
+        test::allocateFile(target + u"/data.bin"_s, 150'000'000);
+        test::setModified(target, m_now.addSecs(-40 * day));
+        QDir().mkpath(QFileInfo(path(entry)).path());
+        QVERIFY(QFile::link(target, path(entry)));
+        const auto linked = Engine::spaceScan({}, m_now);
+        QCOMPARE(Engine::size(path(entry)), qint64(0));
+        QVERIFY(!pathsOf(linked.map).contains(path(entry)));
+        QVERIFY(linked.leftovers.isEmpty());
+
+        QVERIFY(QFile::remove(path(entry)));
+        const auto mounted = test::runWithPrivateMounts([&] {
+            if (!test::mountTmpfs(path(entry)))
+                return QByteArray("no mount");
+            test::allocateFile(path(entry) + u"/data.bin"_s, 8'000'000);
+            const auto result = Engine::spaceScan({}, m_now);
+            const bool mapped = pathsOf(result.map).contains(path(entry));
+            return QByteArray::number(Engine::size(path(entry))) + (mapped ? " mapped" : " not mapped");
+        });
+        if (!mounted)
+            QSKIP("no private mount namespace here (not root)");
+        QCOMPARE(*mounted, QByteArray("0 not mapped"));
     }
 
     void lastTouchedLooksAllTheWayDown()

@@ -4,7 +4,7 @@
 
 #include "engine/platform/DesktopEntry.h"
 
-#include "engine/BoundedRead.h"
+#include "core/BoundedRead.h"
 
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/platform/linux/DesktopLook.h"
 
+#include "core/BoundedRead.h"
+
 #include <QDBusMessage>
 #include <QFile>
 #include <algorithm>
@@ -34,11 +36,11 @@ QVariant unwrapped(QVariant value)
 // One key of an INI-style kdeglobals group.
 std::optional<QString> kdeValue(const QString &file, QStringView group, QStringView key)
 {
-    QFile globals(file);
-    if (!globals.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> globals = readBounded(file, maxKdeGlobalsBytes);
+    if (!globals)
         return std::nullopt;
     QString current;
-    for (const QByteArray &raw : globals.read(maxKdeGlobalsBytes).split('\n')) {
+    for (const QByteArray &raw : globals->split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(u'[')) {
             current = line.mid(1, line.indexOf(u']') - 1);

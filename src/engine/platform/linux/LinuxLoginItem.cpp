@@ -3,6 +3,8 @@
 // Its command adds --autostart, so a launch at login can be told from one by the user.
 #include "engine/platform/linux/LinuxPlatform.h"
 
+#include "core/BoundedRead.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,10 +73,8 @@ QString loginProgram(const LinuxPlatform &platform)
 // Whether the entry says it is switched off, as the desktop's own startup settings do.
 bool hiddenEntry(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    constexpr qint64 entryLimit = 256 * 1024;
+    for (const QByteArray &line : readBounded(path, entryLimit).value_or(QByteArray()).split('\n')) {
         if (line.trimmed() == "Hidden=true")
             return true;
     }

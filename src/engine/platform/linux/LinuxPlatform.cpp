@@ -6,6 +6,7 @@
 #include "engine/platform/linux/LinuxFolders.h"
 #include "engine/platform/linux/LinuxRunningApps.h"
 
+#include "core/BoundedRead.h"
 #include "engine/TreeRemover.h"
 #include "engine/platform/linux/GioTrash.h"
 #include "engine/platform/linux/LinuxTrash.h"
@@ -51,13 +52,11 @@ std::optional<qint64> meminfoBytes(const QByteArray &meminfo, QByteArrayView key
     return std::nullopt;
 }
 
+// The kernel's own small files; bounded all the same, like everything read from outside.
 QByteArray readProcFile(const char *path)
 {
-    // /proc files report a size of 0, so read until the end rather than by size.
-    QFile file(QString::fromLatin1(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    constexpr qint64 procFileLimit = 16 * 1024 * 1024;
+    return readBounded(QString::fromLatin1(path), procFileLimit).value_or(QByteArray());
 }
 
 // Mount points of /proc/self/mounts, whose fields escape spaces and tabs in octal.
@@ -117,7 +116,12 @@ QString LinuxPlatform::logsDir() const
 
 QString LinuxPlatform::downloadsDir() const
 {
-    return LinuxFolders::downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation), homeDir());
+    // Qt reads user-dirs.dirs with a blocking open and no bound; it is handed over only when
+    // it is a regular file of a sane size, otherwise the default folder stands.
+    constexpr qint64 userDirsLimit = 64 * 1024;
+    const bool userDirsSafe = checkOutsideFile(configHome() + u"/user-dirs.dirs"_s, userDirsLimit) != FileCheck::unsafe;
+    const QString configured = userDirsSafe ? QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) : QString();
+    return LinuxFolders::downloads(configured, homeDir());
 }
 
 QString LinuxPlatform::dataHome() const
@@ -205,9 +209,18 @@ std::optional<qint64> LinuxPlatform::trashSizeBySystem()
     return std::nullopt;
 }
 
+// The scan reads all of /proc and every desktop entry. A clean, a blocker check and the
+// ownership index may each ask within moments of each other; they share one scan for a few
+// seconds, and a caller that comes while a scan runs waits for it rather than starting another.
 QList<RunningApp> LinuxPlatform::runningApplications() const
 {
-    return scanRunningApps({.applicationDirs = defaultApplicationDirs()});
+    constexpr qint64 freshForMs = 3000;
+    std::lock_guard lock(m_runningMutex);
+    if (!m_runningTaken.isValid() || m_runningTaken.hasExpired(freshForMs)) {
+        m_running = scanRunningApps({.applicationDirs = defaultApplicationDirs()});
+        m_runningTaken.start();
+    }
+    return m_running;
 }
 
 QString LinuxPlatform::ownBundlePath() const

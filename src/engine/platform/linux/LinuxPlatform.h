@@ -4,6 +4,7 @@
 #include "engine/platform/Platform.h"
 
 #include <QPointer>
+#include <QElapsedTimer>
 #include <mutex>
 
 namespace kavo {
@@ -80,6 +81,10 @@ private:
 
     mutable std::once_flag m_lookMade;
     mutable QPointer<DesktopLook> m_look;
+
+    mutable std::mutex m_runningMutex;
+    mutable QElapsedTimer m_runningTaken;
+    mutable QList<RunningApp> m_running;
 };
 
 } // namespace kavo

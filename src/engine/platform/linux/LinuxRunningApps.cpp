@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/platform/linux/LinuxRunningApps.h"
 
+#include "core/BoundedRead.h"
 #include "engine/platform/linux/LinuxFolders.h"
 
 #include <QDir>
@@ -23,13 +24,13 @@ using namespace Qt::StringLiterals;
 namespace kavo {
 namespace {
 
-// /proc files report a size of 0, so read until the end rather than by size. Absent when
-// the file cannot be opened, which for a process means it is gone.
-std::optional<QByteArray> readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
-}
+// Every file read here may be planted: desktop entries by any package or the user, and
+// whatever lies inside a process's root by that process itself; a file that cannot be read
+// is absent, which for a process means it is gone. A process's arguments and environment
+// are at most a few megabytes together (ARG_MAX); the other files are small by nature.
+constexpr qint64 argumentsLimit = 4 * 1024 * 1024;
+constexpr qint64 smallFileLimit = 64 * 1024;
+constexpr qint64 desktopEntryLimit = 256 * 1024;
 
 QString linkTarget(const QString &link)
 {
@@ -139,7 +140,7 @@ struct DesktopEntry {
 std::optional<DesktopEntry> loadEntry(const QString &id, const QString &path)
 {
     const QHash<QByteArray, QString> values = readGroup(
-        readFile(path), "Desktop Entry",
+        readBounded(path, desktopEntryLimit), "Desktop Entry",
         {"Type", "Name", "Exec", "TryExec", "StartupWMClass", "NoDisplay", "Hidden"});
     const auto isTrue = [&](const char *key) { return values.value(key) == u"true"_s; };
     if (values.value("Type") != u"Application"_s || isTrue("NoDisplay") || isTrue("Hidden"))
@@ -331,8 +332,8 @@ std::optional<ProcessInfo> readProcess(const QString &dir, uid_t user)
     struct stat info;
     if (::stat(QFile::encodeName(dir).constData(), &info) != 0 || info.st_uid != user)
         return std::nullopt;
-    const std::optional<QByteArray> cmdline = readFile(dir + u"/cmdline"_s);
-    const std::optional<QByteArray> comm = readFile(dir + u"/comm"_s);
+    const std::optional<QByteArray> cmdline = readBounded(dir + u"/cmdline"_s, argumentsLimit);
+    const std::optional<QByteArray> comm = readBounded(dir + u"/comm"_s, smallFileLimit);
     if (!cmdline || cmdline->isEmpty() || !comm)
         return std::nullopt; // a kernel thread, a zombie, or gone already
     ProcessInfo process;
@@ -340,10 +341,10 @@ std::optional<ProcessInfo> readProcess(const QString &dir, uid_t user)
     for (const QByteArray &arg : cmdline->chopped(cmdline->endsWith('\0') ? 1 : 0).split('\0'))
         process.argv.append(QFile::decodeName(arg));
     process.exe = linkTarget(dir + u"/exe"_s);
-    process.unit = unitOf(readFile(dir + u"/cgroup"_s).value_or(QByteArray()));
-    const auto flatpakInfo = readGroup(readFile(dir + u"/root/.flatpak-info"_s), "Application", {"name"});
+    process.unit = unitOf(readBounded(dir + u"/cgroup"_s, smallFileLimit).value_or(QByteArray()));
+    const auto flatpakInfo = readGroup(readBounded(dir + u"/root/.flatpak-info"_s, smallFileLimit, FinalLink::refuse), "Application", {"name"});
     process.flatpakId = flatpakInfo.value("name");
-    process.appImage = appImageOf(readFile(dir + u"/environ"_s).value_or(QByteArray()));
+    process.appImage = appImageOf(readBounded(dir + u"/environ"_s, argumentsLimit).value_or(QByteArray()));
     return process;
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -64,17 +65,21 @@ void showItemsThroughFileManager(const QStringList &paths)
 
 } // namespace
 
+// From the name and the entry's own kind only: reading a file to guess its type would run on
+// the interface thread for every row, and a FIFO or a file on a hung share would stop it.
 QStringList LinuxPlatform::iconNames(const QString &path) const
 {
-    // An application bundle is a folder to the file system but a program to the user.
-    if (path.endsWith(u".app"_s) && QFileInfo(path).isDir())
-        return {u"application-x-executable"_s, u"applications-other"_s};
-    const QMimeDatabase types;
-    QMimeType type = types.mimeTypeForFile(path);
-    // An empty file reads as "zero size" whatever its name; a freshly started download
-    // or a placeholder should still look like the document it is named as.
-    if (type.name() == u"application/x-zerosize"_s)
-        type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    struct stat st;
+    const bool known = ::lstat(nativePath(path).constData(), &st) == 0;
+    if (known && S_ISDIR(st.st_mode)) {
+        // An application bundle is a folder to the file system but a program to the user.
+        if (path.endsWith(u".app"_s))
+            return {u"application-x-executable"_s, u"applications-other"_s};
+        return {u"inode-directory"_s, u"folder"_s};
+    }
+    if (known && S_ISLNK(st.st_mode))
+        return {u"inode-symlink"_s, u"emblem-symbolic-link"_s};
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     return {type.iconName(), type.genericIconName()};
 }
 

@@ -22,6 +22,7 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,7 +46,15 @@ void plant(const QString &path, Planted planted)
     const QByteArray native = QFile::encodeName(path);
     switch (planted) {
     case Planted::fifo: QVERIFY(::mkfifo(native.constData(), 0644) == 0); break;
-    case Planted::endlessDevice: QVERIFY(::symlink("/dev/zero", native.constData()) == 0); break;
+    case Planted::endlessDevice: {
+        // As root a reader that wrongly writes back (a settings file saved through the link)
+        // would replace what the link points to: it points to a zero device of the test's
+        // own where one can be made, never to the machine's /dev/zero.
+        const QByteArray device = native + ".device";
+        const bool own = ::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+        QVERIFY(::symlink(own ? device.constData() : "/dev/zero", native.constData()) == 0);
+        break;
+    }
     case Planted::oversized: {
         const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         QVERIFY(fd >= 0);

@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "engine/Engine.h"
 #include "engine/Places.h"
+#include "engine/Removal.h"
 #include "engine/platform/Platform.h"
 
 #include <QUrl>
@@ -19,12 +20,14 @@ namespace kavo {
 namespace {
 
 // Runs on a worker.
-QString deleteFolder(const QString &path)
+QString deleteFolder(const QString &id, const QString &path)
 {
-    const Status removed = Platform::current().removeForever(Engine::url(path));
-    if (!removed.ok)
-        return kavo::tr(u"Gagal: %1"_s.arg(removed.error), u"Failed: %1"_s.arg(removed.error));
-    const QString freed = fmt(removed.freedBytes);
+    const Engine::RemovalReport report = Engine::remove(
+        {{{id, Engine::RemovalWay::deleteForever, {{Engine::url(path), -1}}, u"lanjutan"_s, false}}, {}});
+    const QList<Engine::EntryReport> undone = report.with(Engine::Outcome::failed) + report.with(Engine::Outcome::skipped);
+    if (!undone.isEmpty())
+        return kavo::tr(u"Gagal: %1"_s.arg(undone.first().reason), u"Failed: %1"_s.arg(undone.first().reason));
+    const QString freed = fmt(report.freed());
     return kavo::tr(u"%1 dibebaskan."_s.arg(freed), u"%1 freed."_s.arg(freed));
 }
 
@@ -126,8 +129,8 @@ QList<AdvItem> Model::advItems() const
         items.append(autoRecoveryItem(size, self));
     if (const qint64 size = m_adv.value(u"playwright"_s); size > 0)
         items.append(playwrightItem(size, self));
-    // An absent entry means not measured yet, which shows like a failed measurement.
-    items.append(trashItem(m_adv.value(u"trash"_s, -1), self));
+    // Not measured yet shows like a failed measurement: without a size.
+    items.append(trashItem(m_trashBytes.value_or(-1), self));
     return items;
 }
 
@@ -163,7 +166,7 @@ void Model::removeFolder(const QString &id, const QString &path, const QStringLi
         setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(*app), u"Quit %1 first."_s.arg(*app)));
         return;
     }
-    ask(title, message, [this, id, path] { runAdvanced(id, [path] { return deleteFolder(path); }); });
+    ask(title, message, [this, id, path] { runAdvanced(id, [id, path] { return deleteFolder(id, path); }); });
 }
 
 } // namespace kavo

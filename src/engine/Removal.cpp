@@ -67,7 +67,9 @@ public:
         RemovalReport report;
         for (const RemovalTarget &target : m_plan.targets) {
             TargetReport done{target.id, target.way, {}};
-            if (target.way == RemovalWay::emptyTrash)
+            if (!target.onlyAfter.isEmpty() && !report.target(target.onlyAfter).allDone())
+                leaveAlone(target, done);
+            else if (target.way == RemovalWay::emptyTrash)
                 emptyTrash(done);
             else
                 removeEntries(target, done);
@@ -89,6 +91,15 @@ private:
         if (m_plan.beforeEntry)
             m_plan.beforeEntry(path);
         return true;
+    }
+
+    static void leaveAlone(const RemovalTarget &target, TargetReport &report)
+    {
+        for (const RemovalEntry &entry : target.entries)
+            report.entries.append({entry.path, Outcome::skipped,
+                                   kavo::tr(u"Dibiarkan karena %1 tidak terhapus"_s.arg(target.onlyAfter),
+                                            u"Left alone because %1 stayed"_s.arg(target.onlyAfter)),
+                                   0, 0});
     }
 
     void removeEntries(const RemovalTarget &target, TargetReport &report)

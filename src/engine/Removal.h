@@ -32,6 +32,9 @@ struct RemovalTarget {
     // that went gets a line of its own (a failure always does).
     QString logLabel;
     bool logDone = true;
+    // The id of an earlier target that must have gone completely first, or empty: the data
+    // of an application moves only once the application itself did.
+    QString onlyAfter = {};
 };
 
 struct RemovalPlan {

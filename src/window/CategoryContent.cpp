@@ -115,13 +115,13 @@ void CategoryContent::followModel()
     case Pane::leftovers:
         signals_ << &Model::leftoversChanged << &Model::leftoverSkipChanged << &Model::scanningSpaceChanged;
         break;
-    case Pane::trash: signals_ << &Model::advChanged; break;
+    case Pane::trash: signals_ << &Model::trashBytesChanged; break;
     case Pane::large:
         signals_ << &Model::downloadsChanged << &Model::largeChosenChanged << &Model::scanningAdvChanged;
         break;
     case Pane::apps: signals_ << &Model::appsChanged << &Model::scanningAdvChanged; break;
     default:
-        signals_ << &Model::advChanged << &Model::mauInstalledChanged << &Model::msAppsChanged
+        signals_ << &Model::advChanged << &Model::trashBytesChanged << &Model::mauInstalledChanged << &Model::msAppsChanged
                  << &Model::scanningAdvChanged;
         break;
     }
@@ -263,13 +263,13 @@ void CategoryContent::buildTrash(QVBoxLayout *stack)
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
     layout->addWidget(new IconTile(u"trash"_s, {}, row));
-    const bool readable = m_model.adv().value(u"trash"_s, -1) >= 0;
+    const bool readable = m_model.trashBytes().has_value();
     auto *text = label(readable ? kavo::tr(u"Isi Trash saat ini"_s, u"Currently in the Trash"_s)
                                 : kavo::tr(u"Kavo belum bisa membaca isi Trash."_s, u"Kavo cannot read the Trash yet."_s),
                        font(), row);
     text->setObjectName(u"trashText"_s);
     layout->addWidget(text, 1);
-    layout->addWidget(sizeLabel(qMax<qint64>(0, m_model.adv().value(u"trash"_s, 0)), row));
+    layout->addWidget(sizeLabel(m_model.trashSize(), row));
     box->addRow(row);
     stack->addWidget(box);
 

@@ -384,7 +384,7 @@ QWidget *HomeView::resultsHeader(QWidget *parent)
     stack->addWidget(title);
     stack->addWidget(subtitle);
     const auto changes = {&Model::freeChanged, &Model::totalChanged, &Model::sizesChanged, &Model::advChanged,
-                    &Model::leftoversChanged, &Model::leftoverSkipChanged, &Model::downloadsChanged,
+                    &Model::trashBytesChanged, &Model::leftoversChanged, &Model::leftoverSkipChanged, &Model::downloadsChanged,
                     &Model::largeChosenChanged};
     follow(m_model, changes, header, [this, title, subtitle] {
         const QString found = fmt(m_model.foundTotal()), free = fmt(m_model.free());
@@ -444,7 +444,7 @@ QWidget *HomeView::trashPanel(QWidget *parent)
     empty->setObjectName(u"emptyTrashButton"_s);
     connect(empty, &QPushButton::clicked, &m_model, &Model::emptyTrash);
     row->addWidget(empty);
-    follow(m_model, {&Model::advChanged}, panel, [this, panel, text] {
+    follow(m_model, {&Model::trashBytesChanged}, panel, [this, panel, text] {
         const QString trash = fmt(m_model.trashSize());
         text->setText(kavo::tr(
             u"Kosongkan Trash supaya %1 kembali jadi ruang kosong. Setelah itu tidak bisa dikembalikan."_s.arg(trash),

@@ -72,7 +72,9 @@ void Model::finishEmptyTrash(const Engine::RemovalReport &report, const Engine::
     const qsizetype left = failed.size() + report.with(Engine::Outcome::stopped).size()
         + report.with(Engine::Outcome::skipped).size();
     const QString freed = fmt(report.freed());
-    if (!failed.isEmpty()) {
+    if (!failed.isEmpty() && report.with(Engine::Outcome::done).isEmpty()) {
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(failed.first().reason), u"Failed: %1"_s.arg(failed.first().reason)));
+    } else if (!failed.isEmpty()) {
         const QString n = QString::number(left), &reason = failed.first().reason;
         setResult(kavo::tr(u"Gagal: %1. %2 item tetap di Trash, %3 dibebaskan."_s.arg(reason, n, freed),
                            u"Failed: %1. %2 items stayed in the Trash, %3 freed."_s.arg(reason, n, freed)));

@@ -116,6 +116,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         model.setMauInstalled(false);
         model.setAdv(adv);
+        model.setTrashBytes(adv.value(u"trash"_s, -1) >= 0 ? std::optional(adv.value(u"trash"_s)) : std::nullopt);
         const QList<AdvItem> items = model.advItems();
         QCOMPARE(idsOf(items), QStringList{u"trash"_s});
         QCOMPARE(items.first().size, trashSize);
@@ -148,6 +149,7 @@ private slots:
         model.setMsApps({});
         model.setAdv({{u"whatsapp"_s, 10}, {u"claudevm"_s, 20}, {u"autorecover"_s, 30}, {u"playwright"_s, 40},
                       {u"trash"_s, 50}});
+        model.setTrashBytes(50);
 
         const QList<AdvItem> items = model.advItems();
         const QStringList ids{u"whatsapp"_s, u"claudevm"_s, u"mau"_s, u"autorecover"_s, u"playwright"_s, u"trash"_s};

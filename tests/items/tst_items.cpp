@@ -415,7 +415,7 @@ private slots:
         QVERIFY(measured);
         QCOMPARE(measured->toLongLong(), -1);
         Model &model = m_fixture->startSettled();
-        model.setAdvEntry(u"trash"_s, -1);
+        model.setTrashBytes(std::nullopt);
         QCOMPARE(model.trashSize(), 0);
     }
 
@@ -431,7 +431,7 @@ private slots:
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.lastFreed(), 3'000);
         QCOMPARE(model.lastMoved(), 0);
-        QCOMPARE(model.adv().value(u"trash"_s), 0);
+        QCOMPARE(model.trashBytes(), 0);
         QCOMPARE(model.result(), std::optional<QString>(u"Trash emptied."_s));
         QCOMPARE(test::logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
         QVERIFY2(refreshes.isEmpty(), "no refresh while the clean's result shows");
@@ -447,17 +447,20 @@ private slots:
         QTRY_VERIFY(!refreshes.isEmpty());
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
-        QCOMPARE(test::logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
+        // The refusal is in the log too, not only the attempt.
+        QCOMPARE(test::logMessages(), QStringList({u"lanjutan: gagal hapus "_s
+                                                       + m_fixture->home.path(u".local/share/Trash: Permission denied"_s),
+                                                   u"lanjutan: kosongkan trash"_s}));
     }
 
     void cancelledEmptyingWritesNothing()
     {
         Model &model = m_fixture->startSettled();
-        model.setAdvEntry(u"trash"_s, 5'000);
+        model.setTrashBytes(5'000);
         m_fixture->prompt->answer = 1;
         model.emptyTrash();
         QVERIFY(!model.busy());
-        QCOMPARE(model.adv().value(u"trash"_s), 5'000);
+        QCOMPARE(model.trashBytes(), 5'000);
         QVERIFY(test::logMessages().isEmpty());
         QCOMPARE(model.result(), std::nullopt);
     }

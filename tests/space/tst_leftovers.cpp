@@ -122,19 +122,14 @@ private slots:
         const QList<SpaceItem> items{leftover(u"GoneAlpha"_s, 2'000'000'000), leftover(u"GoneBeta"_s, 500'000'000)};
         model.setLeftovers(items);
         model.setSpace(items);
-        QMap<QString, qint64> adv = model.adv();
-        if (trashMeasured)
-            adv.insert(u"trash"_s, 1'000);
-        else
-            adv.remove(u"trash"_s);
-        model.setAdv(adv);
+        model.setTrashBytes(trashMeasured ? std::optional<qint64>(1'000) : std::nullopt);
 
         model.trashLeftovers();
         QVERIFY(model.busy());
         KAVO_WAIT_SETTLED(model);
         QVERIFY(model.leftovers().isEmpty() && model.space().isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(u"2.5 GB moved to the Trash. Empty the Trash to get the space back."_s));
-        QCOMPARE(model.adv().value(u"trash"_s, -7), trashMeasured ? 2'500'001'000 : -7);
+        QCOMPARE(model.trashBytes().value_or(-7), trashMeasured ? 2'500'001'000 : -7);
         QVERIFY(QFileInfo::exists(m_fixture->home.platform().trashFilesDir() + u"/GoneAlpha"_s));
     }
 

@@ -290,7 +290,7 @@ void HomeTest::emptyTrashPanelNeedsATrash()
     model.setPhase(Phase::done);
     HomeView view(model);
     view.show();
-    model.setAdvEntry(u"trash"_s, trash);
+    model.setTrashBytes(trash);
 
     auto *panel = onScreen<QWidget>(view, u"trashPanel"_s);
     QVERIFY(panel);
@@ -378,7 +378,7 @@ void HomeTest::rendersEveryPhase()
     Model &model = fixture.startSettled();
     model.setLastFreed(2'400'000'000);
     model.setLastMoved(800'000'000);
-    model.setAdvEntry(u"trash"_s, 1'200'000'000);
+    model.setTrashBytes(1'200'000'000);
     model.setResult(u"Cleaned 3.2 GB. Everything went well."_s);
     HomeView view(model);
     view.resize(760, 980);

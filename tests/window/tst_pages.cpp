@@ -438,7 +438,7 @@ void PagesTest::renders()
     boxes.removable = false; // no flatpak command: listed without Uninstall
     model.setApps({FileItem(u"/Applications/Xcode.app"_s, 11'800'000'000, QDateTime::currentDateTime()),
                    FileItem(u"/Applications/Keynote.app"_s, 640'000'000, QDateTime::currentDateTime()), boxes});
-    model.setAdvEntry(u"trash"_s, 2'310'000'000);
+    model.setTrashBytes(2'310'000'000);
     model.setLargeChosen({model.downloads().first().url});
     if (pane == Pane::cache)
         model.setResult(u"7.5 GB freed."_s);

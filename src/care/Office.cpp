@@ -75,7 +75,7 @@ QString removalMessage(const ProcessResult &run)
 // The AutoRecovery copies to the Trash; how many went and the first refusal, if any.
 std::pair<qsizetype, std::optional<QString>> moveAutoRecoveryToTrash()
 {
-    Engine::RemovalTarget copies{u"autorecover"_s, Engine::RemovalWay::moveToTrash, {}, u"lanjutan"_s, true};
+    Engine::RemovalTarget copies{u"autorecover"_s, Engine::RemovalWay::moveToTrash, {}, u"lanjutan"_s, false};
     for (const QString &file : Engine::autoRecoverFiles())
         copies.entries.append({file, -1});
     const Engine::RemovalReport report = Engine::remove({{copies}, {}});

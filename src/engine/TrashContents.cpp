@@ -157,7 +157,7 @@ TrashContents::TrashContents(const TrashPlaces &places)
         if (seen.contains({st.st_dev, st.st_ino}))
             continue;
         seen.insert({st.st_dev, st.st_ino});
-        listRoot(i);
+        listRoot(i, home);
     }
 }
 
@@ -172,14 +172,18 @@ void TrashContents::addRefusal(const QString &shown, const QString &why)
 // Each trashed item with its info file, then items without one, the expunged leftovers
 // and the cached folder sizes. A Trash whose "files" or "info" cannot be read is refused
 // whole: removing info files without their items would lose them from view.
-void TrashContents::listRoot(std::size_t index)
+void TrashContents::listRoot(std::size_t index, bool home)
 {
     Root &root = m_roots[index];
-    const auto openPart = [&root, this](const char *name, UniqueFd &part) {
+    const auto openPart = [&root, home, this](const char *name, UniqueFd &part) {
         part = UniqueFd(::openat(root.folder.fd(), name, folderFlags));
         if (part.isOpen() || errno == ENOENT)
             return true;
-        addRefusal(root.shown + u'/' + QString::fromLatin1(name), systemReason(errno));
+        const QString where = root.shown + u'/' + QString::fromLatin1(name);
+        if (home)
+            addRefusal(where, systemReason(errno));
+        else // planted, or broken: not the user's to fix from here
+            refuse(where, systemReason(errno));
         return false;
     };
     if (!openPart("files", root.files) || !openPart("info", root.info))

@@ -48,7 +48,7 @@ public:
 private:
     struct Root;
     struct Item;
-    void listRoot(std::size_t root);
+    void listRoot(std::size_t root, bool home);
     void addRefusal(const QString &shown, const QString &why);
 
     std::vector<Root> m_roots;

@@ -2,7 +2,9 @@
 // The space scan in the background, the leftovers the user chose, and their removal.
 #include "model/Model.h"
 
+#include "cache/CacheCatalogue.h"
 #include "core/Format.h"
+#include "engine/Files.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "space/ProgressRelay.h"
@@ -26,6 +28,29 @@ qint64 totalOf(const QList<SpaceItem> &items)
     for (const SpaceItem &item : items)
         sum += item.size;
     return sum;
+}
+
+// The leftovers that are no cache: a folder that is a cache target's, or lies inside one, is
+// the cache clean's and never a leftover; a cache inside a leftover is counted by the cache,
+// so the leftover keeps only the rest, and stays one only while that rest is large enough.
+// Every byte then belongs to one category.
+QList<SpaceItem> outsideCaches(const QList<SpaceItem> &leftovers, const QList<CacheTarget> &targets)
+{
+    QStringList caches;
+    for (const CacheTarget &target : targets)
+        caches += Engine::urls(target);
+    QList<SpaceItem> kept;
+    for (SpaceItem item : leftovers) {
+        if (std::any_of(caches.begin(), caches.end(), [&item](const QString &cache) { return Engine::within(item.url, cache); }))
+            continue;
+        for (const QString &cache : std::as_const(caches)) {
+            if (Engine::within(cache, item.url))
+                item.size -= Engine::size(cache);
+        }
+        if (item.size >= Engine::leftoverMin)
+            kept.append(item);
+    }
+    return kept;
 }
 
 QString leftoverLogLine(const QList<SpaceItem> &leftovers)
@@ -71,7 +96,7 @@ void Model::scanSpace(bool)
     setSpaceProgress(0);
     setSpaceCurrent(QString());
     auto relay = std::make_shared<ProgressRelay>();
-    inBackground([this, relay] {
+    inBackground([this, relay, targets = quickTargets()] {
         Engine::SpaceScanResult found = Engine::spaceScan([this, relay](double fraction, const QString &name) {
             if (!relay->store(fraction, name))
                 return;
@@ -81,6 +106,7 @@ void Model::scanSpace(bool)
                 setSpaceCurrent(report.name);
             });
         });
+        found.leftovers = outsideCaches(found.leftovers, targets);
         Engine::log(leftoverLogLine(found.leftovers));
         auto kept = std::make_shared<std::vector<KeptTree>>(std::move(found.kept));
         onInterfaceThread([this, found, kept] { finishSpaceScan(found.map, found.leftovers, std::move(*kept)); });

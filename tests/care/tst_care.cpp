@@ -394,7 +394,8 @@ private slots:
         itemOf(model, u"playwright"_s)->action();
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Operation not permitted"_s));
-        QCOMPARE(test::logMessages(), QStringList{u"lanjutan: playwright: Failed: Operation not permitted"_s});
+        QCOMPARE(test::logMessages(), (QStringList{u"lanjutan: gagal hapus "_s + folder + u": Operation not permitted"_s,
+                                                   u"lanjutan: playwright: Failed: Operation not permitted"_s}));
         const std::optional<AdvItem> item = itemOf(model, u"playwright"_s);
         QVERIFY(item);
         QCOMPARE(item->size, std::optional<qint64>(mebibyte));
@@ -421,9 +422,11 @@ private slots:
         QCOMPARE(asked.buttons, (QStringList{u"Move to Trash"_s, u"Cancel"_s}));
         KAVO_WAIT_SETTLED(model);
 
-        const QString moved = u"3 AutoRecovery files moved to the Trash."_s;
+        // The copy the Trash refused is named with the reason, in the result and the log.
+        const QString moved = u"3 AutoRecovery files moved to the Trash. Failed: Permission denied"_s;
         QCOMPARE(model.result(), std::optional<QString>(moved));
-        QCOMPARE(test::logMessages(), QStringList{u"lanjutan: autorecover: "_s + moved});
+        QCOMPARE(test::logMessages(), (QStringList{u"lanjutan: gagal trash "_s + refused + u": Permission denied"_s,
+                                                   u"lanjutan: autorecover: "_s + moved}));
         const QString trash = m_fixture->home.platform().trashFilesDir();
         QVERIFY(QFileInfo::exists(trash + u"/.~lock.Doc1"_s));
         QVERIFY(QFileInfo::exists(trash + u"/Book1 folder/Book1.xlsx"_s));

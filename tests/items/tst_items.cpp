@@ -138,7 +138,9 @@ private slots:
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
         QVERIFY(QFileInfo::exists(home(u"Library/Caches/com.example.editor/x"_s)));
         QCOMPARE(model.apps().size(), 1);
-        QVERIFY(test::logMessages().isEmpty());
+        // The refusal is logged; no uninstall is.
+        QCOMPARE(test::logMessages().first(), u"uninstall: gagal trash "_s + bundle + u": Permission denied"_s);
+        QVERIFY(test::logMessages().filter(u" plus "_s).isEmpty());
     }
 
     void unreadableBundleHasNoData()
@@ -248,6 +250,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         model.setLargeChosen({file});
         model.trash(model.downloads().first());
+        KAVO_WAIT_SETTLED(model);
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Move to the Trash?"_s);
         QCOMPARE(m_fixture->prompt->asked.first().message,
                  u"movie.mp4 (%1). It can still be restored from the Trash."_s.arg(fmt(409'600)));
@@ -255,7 +258,7 @@ private slots:
         QCOMPARE(model.result(), std::optional<QString>(u"movie.mp4 moved to the Trash. Empty the Trash to get the space back."_s));
         QCOMPARE(test::logMessages(), QStringList(u"lanjutan: trash "_s + file));
         QVERIFY2(model.largeChosenItems().isEmpty(), "a stale chosen path no longer counts");
-        QCOMPARE(model.largeChosen().size(), 1);
+        QVERIFY2(model.largeChosen().isEmpty(), "what went leaves the choice too");
     }
 
     void refusedDownloadStaysListed()
@@ -265,8 +268,10 @@ private slots:
         m_fixture->home.platform().failTrashOf(file, u"Permission denied"_s);
         Model &model = m_fixture->startSettled();
         model.trash(model.downloads().first());
+        KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
         QCOMPARE(model.downloads().size(), 1);
+        QCOMPARE(test::logMessages(), QStringList(u"lanjutan: gagal trash "_s + file + u": Permission denied"_s));
     }
 
     void appInDownloadsIsUninstalled()

@@ -202,6 +202,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         model.setLeftovers({leftover(u"GoneAlpha"_s, 100), leftover(u"GoneBeta"_s, 200)});
         refuseTrash({u"GoneBeta"_s});
+        const qint64 beta = Engine::size(home(u"GoneBeta"_s));
         model.setResult(u"Earlier result"_s);
         model.trashLeftovers(); // every question is confirmed
         KAVO_WAIT_SETTLED(model);
@@ -209,7 +210,8 @@ private slots:
         KAVO_WAIT_SETTLED(model);
         QVERIFY(model.leftovers().isEmpty());
         QVERIFY(!QFileInfo::exists(home(u"GoneBeta"_s)));
-        QCOMPARE(model.result(), std::optional<QString>(u"200 bytes deleted permanently."_s));
+        // What really went counts, not the size the list was made with.
+        QCOMPARE(model.result(), std::optional<QString>(fmt(beta) + u" deleted permanently."_s));
         QVERIFY(test::logMessages().contains(u"sisa aplikasi: hapus permanen "_s + home(u"GoneBeta"_s)));
     }
 

@@ -76,6 +76,8 @@ public:
     // What the Trash holds, as last measured or adjusted since; nullopt when it was not
     // measured yet or could not be measured.
     const std::optional<qint64> &trashBytes() const { return m_trashBytes; }
+    // True while a removal that can be stopped runs (stopRemoval).
+    bool removing() const { return m_removing; }
     // What the last clean could not remove, with the system's reasons.
     const QList<Engine::EntryReport> &lastFailures() const { return m_lastFailures; }
     const QList<FileItem> &downloads() const { return m_downloads; }
@@ -242,6 +244,7 @@ signals:
     void statusesChanged();
     void advChanged();
     void trashBytesChanged();
+    void removingChanged();
     void lastFailuresChanged();
     void downloadsChanged();
     void appsChanged();
@@ -382,6 +385,7 @@ private:
     StopFlag m_levelStop = makeStopFlag();
     StopFlag m_removalStop = makeStopFlag();
     std::optional<qint64> m_trashBytes;
+    bool m_removing = false;
     QList<Engine::EntryReport> m_lastFailures;
 };
 

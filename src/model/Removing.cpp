@@ -41,12 +41,14 @@ void Model::setLastFailures(const QList<Engine::EntryReport> &value)
 void Model::removeInBackground(std::function<PlannedRemoval()> plan, RemovalDone done)
 {
     m_removalStop = makeStopFlag();
+    assign(m_removing, true, &Model::removingChanged);
     inBackground([this, flag = m_removalStop, plan = std::move(plan), done = std::move(done)] {
         const StopScope scope(flag);
         PlannedRemoval planned = plan();
         const Engine::RemovalReport report = Engine::remove(planned.plan);
         planned.diskAfter = Engine::disk();
         onInterfaceThread([this, planned, report, done] {
+            assign(m_removing, false, &Model::removingChanged);
             applyReport(report);
             done(planned, report);
         });

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CategoryContent.h"
+#include "window/StopButton.h"
 
 #include "core/Format.h"
 #include "core/NativePath.h"
@@ -171,7 +172,17 @@ void CategoryContent::buildCache(QVBoxLayout *stack)
     clean->setBusy(m_model.busy());
     clean->setEnabled(!m_model.busy() && total > 0);
     connect(clean, &QAbstractButton::clicked, &m_model, &Model::cleanQuick);
-    stack->addWidget(clean, 0, Qt::AlignLeft);
+    stack->addLayout(withStopButton(clean));
+}
+
+// A long removal started by `button` can be stopped from beside it.
+QLayout *CategoryContent::withStopButton(QWidget *button)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button);
+    buttons->addWidget(new StopButton(m_model, m_body));
+    buttons->addStretch();
+    return buttons;
 }
 
 QWidget *CategoryContent::cacheRow(int index)
@@ -276,7 +287,7 @@ void CategoryContent::buildTrash(QVBoxLayout *stack)
     auto *empty = new PrimaryButton(kavo::tr(u"Kosongkan Trash"_s, u"Empty Trash"_s), u"trash"_s, m_body);
     empty->setEnabled(!m_model.busy());
     connect(empty, &QAbstractButton::clicked, &m_model, &Model::emptyTrash);
-    stack->addWidget(empty, 0, Qt::AlignLeft);
+    stack->addLayout(withStopButton(empty));
 }
 
 // ---- Large files (Downloads)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/HomeView.h"
+#include "window/StopButton.h"
 
 #include "care/Restart.h"
 #include "core/SystemWords.h"
@@ -421,6 +422,7 @@ QWidget *HomeView::cleanRow(QWidget *parent)
     follow(m_model, categorySignals, clean, refresh);
     connect(&m_model, &Model::busyChanged, clean, refresh);
     layout->addWidget(clean);
+    layout->addWidget(new StopButton(m_model, row));
     layout->addStretch();
     auto *map = linkButton(kavo::tr(u"Peta ruang"_s, u"Space map"_s), u"spaceMapButton"_s, row);
     connect(map, &QPushButton::clicked, this, [this] { m_model.setPane(Pane::map); });

@@ -5,6 +5,7 @@
 #include "care/Restart.h"
 #include "core/SystemWords.h"
 #include "core/Format.h"
+#include "core/NativePath.h"
 #include "core/Prefs.h"
 #include "core/RelativeTime.h"
 #include "core/Text.h"
@@ -237,6 +238,7 @@ QWidget *HomeView::buildDone()
            });
     stack->addWidget(total);
     stack->addWidget(sentence);
+    stack->addWidget(failuresLine(screen));
     stack->addWidget(trashPanel(screen));
     stack->addWidget(appDataPanel(screen));
 
@@ -454,6 +456,26 @@ QWidget *HomeView::trashPanel(QWidget *parent)
         panel->setVisible(m_model.trashSize() >= 1);
     });
     return panel;
+}
+
+QWidget *HomeView::failuresLine(QWidget *parent)
+{
+    constexpr int shownFailures = 5;
+    auto *label = new PlainLabel(parent);
+    label->setObjectName(u"doneFailures"_s);
+    label->setWordWrap(true);
+    label->setFont(bodyFont());
+    follow(m_model, {&Model::lastFailuresChanged}, label, [this, label] {
+        const QList<Engine::EntryReport> &failures = m_model.lastFailures();
+        QStringList lines{kavo::tr(u"Tidak bisa dihapus:"_s, u"Could not be removed:"_s)};
+        for (const Engine::EntryReport &failure : failures.mid(0, shownFailures))
+            lines.append(u"• %1: %2"_s.arg(displayPath(failure.path), failure.reason));
+        if (const qsizetype more = failures.size() - shownFailures; more > 0)
+            lines.append(kavo::tr(u"…dan %1 lainnya"_s.arg(more), u"…and %1 more"_s.arg(more)));
+        label->setText(lines.join(u'\n'));
+        label->setVisible(!failures.isEmpty());
+    });
+    return label;
 }
 
 QWidget *HomeView::appDataPanel(QWidget *parent)

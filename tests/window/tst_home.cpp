@@ -53,6 +53,7 @@ private slots:
     void dialFollowsScanProgress();
     void doneSentence_data();
     void doneSentence();
+    void doneScreenNamesWhatStayed();
     void emptyTrashPanelNeedsATrash_data();
     void emptyTrashPanelNeedsATrash();
     void resultChipClosesTheResult();
@@ -269,6 +270,25 @@ void HomeTest::doneSentence()
     QCOMPARE(sentence->text(), brief ? free + u" free now"_s
                                      : u"1.5 GB back right away, 500 MB moved to the Trash. %1 free now."_s.arg(free));
     QCOMPARE(onScreen<QLabel>(view, u"doneTitle"_s)->text(), fmt(1'500'000'000 + moved) + u" cleaned up"_s);
+}
+
+// What a clean could not remove is named on the done screen with the system's reason, the
+// name shown as typed.
+void HomeTest::doneScreenNamesWhatStayed()
+{
+    test::ModelFixture fixture;
+    Model &model = fixture.startSettled();
+    model.setPhase(Phase::done);
+    HomeView view(model);
+    view.show();
+    auto *failures = onScreen<QLabel>(view, u"doneFailures"_s);
+    QVERIFY(failures);
+    QVERIFY(!failures->isVisibleTo(&view));
+
+    model.setLastFailures({{u"/home/u/Downloads/<b>locked</b>.iso"_s, Engine::Outcome::failed, u"Permission denied"_s, 0, 0}});
+    QVERIFY(failures->isVisibleTo(&view));
+    QCOMPARE(failures->text(), u"Could not be removed:\n• /home/u/Downloads/<b>locked</b>.iso: Permission denied"_s);
+    QCOMPARE(failures->textFormat(), Qt::PlainText);
 }
 
 void HomeTest::emptyTrashPanelNeedsATrash_data()

@@ -242,6 +242,29 @@ private slots:
         QCOMPARE(*answer, QByteArray::number(blob) + ' ' + QByteArray::number(blob));
     }
 
+    // Emptying makes read-only folders writable to remove them, but only folders of the
+    // Trash's own file system: a mount point inside an item keeps its mode and its contents.
+    void onlyItsOwnFileSystemIsMadeWritable()
+    {
+        const QString item = m_trash + u"/files/item"_s;
+        test::writeFile(item + u"/blob"_s, "x");
+        test::writeFile(m_trash + u"/info/item.trashinfo"_s, "[Trash Info]\n");
+        const auto answer = test::runWithPrivateMounts([&]() -> QByteArray {
+            const QString mounted = item + u"/mounted"_s;
+            if (!test::mountTmpfs(mounted))
+                return "no mount";
+            test::writeFile(mounted + u"/on-the-stick.txt"_s, "x");
+            ::chmod(QFile::encodeName(mounted).constData(), 0555);
+            const auto report = Engine::remove({{targetOf(RemovalWay::emptyTrash)}, {}});
+            return QByteArray::number(report.with(Outcome::failed).size()) + ' '
+                + QByteArray::number(stat_mode(mounted), 8) + ' '
+                + (QFileInfo::exists(mounted + u"/on-the-stick.txt"_s) ? "kept" : "LOST");
+        });
+        QVERIFY2(answer, "a private mount namespace needs root");
+        QCOMPARE(*answer, QByteArray("1 555 kept"));
+        QVERIFY(QFileInfo::exists(m_trash + u"/info/item.trashinfo"_s));
+    }
+
     // A link planted on the way down (a sandboxed application owns its own folders) is
     // never followed: the place it points at stays whole.
     void plantedLinkOnTheWayIsNotFollowed()

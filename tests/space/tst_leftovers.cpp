@@ -51,6 +51,40 @@ private slots:
                  QStringList(u"peta ruang: sisa aplikasi ~/Library/Application Support/Gone "_s + fmt(size)));
     }
 
+    // A byte belongs to one category: a cache target's folder is never a leftover, and a
+    // leftover that holds a cache keeps only the rest, while the rest is large enough.
+    void cachesAreNeverLeftovers_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<qint64>("cacheInside");
+        QTest::addColumn<qint64>("rest");
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("a cache target's folder") << u".cache/yarn"_s << 0LL << 120'000'000LL << false;
+        QTest::newRow("a browser cache folder") << u".cache/chromium"_s << 0LL << 120'000'000LL << false;
+        QTest::newRow("holding a cache, small rest") << u".config/Code"_s << 120'000'000LL << 10'000'000LL << false;
+        QTest::newRow("holding a cache, large rest") << u".config/Code"_s << 120'000'000LL << 150'000'000LL << true;
+    }
+
+    void cachesAreNeverLeftovers()
+    {
+        QFETCH(QString, folder);
+        QFETCH(qint64, cacheInside);
+        QFETCH(qint64, rest);
+        QFETCH(bool, leftover);
+        const QString path = home(folder);
+        test::allocateFile(path + u"/data"_s, rest);
+        if (cacheInside > 0)
+            test::allocateFile(path + u"/Cache/blob"_s, cacheInside);
+        test::setModified(path, QDateTime::currentDateTime().addSecs(-30 * day));
+
+        Model &model = m_fixture->startSettled();
+        QCOMPARE(model.leftovers().size(), leftover ? 1 : 0);
+        if (leftover) {
+            QCOMPARE(model.leftovers().first().url, path);
+            QCOMPARE(model.leftovers().first().size, Engine::size(path) - Engine::size(path + u"/Cache"_s));
+        }
+    }
+
     void scanWithoutLeftoversStillLogs()
     {
         m_fixture->startSettled();

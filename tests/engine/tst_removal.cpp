@@ -4,6 +4,7 @@
 #include "core/NativePath.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Places.h"
 #include "engine/Removal.h"
 #include "engine/Stop.h"
 #include "engine/platform/linux/LinuxFolders.h"
@@ -279,6 +280,8 @@ private slots:
             = Engine::remove({{targetOf(RemovalWay::deleteForever, {sandbox + u"/firefox/webapp/cache2"_s})}, {}});
         QCOMPARE(report.with(Outcome::failed).size(), 1);
         QVERIFY(QFileInfo::exists(projects + u"/index.js"_s));
+        // Nor is it listed or measured as the sandbox's cache.
+        QVERIFY(Engine::placePaths(u"~/.var/app/org.mozilla.firefox/cache/mozilla/firefox/*/cache2"_s).isEmpty());
     }
 
     // An XDG root that would put caches in the home folder itself is no root.

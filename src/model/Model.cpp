@@ -42,6 +42,7 @@ void Model::stopWork()
     m_stop = makeStopFlag();
     m_levelStop->store(true);
     m_levelStop = makeStopFlag();
+    stopRemoval();
 }
 
 void Model::startUp()

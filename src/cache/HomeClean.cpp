@@ -133,8 +133,12 @@ void Model::simulateClean(const QList<Pane> &panes)
     Engine::RemovalReport report = pretendedReport(planned.plan, m_sizes);
     if (panes.contains(Pane::trash))
         report.targets.append({u"trash"_s, Engine::RemovalWay::emptyTrash, {}});
-    if (panes.contains(Pane::cache))
-        setSizes(QMap<QString, qint64>());
+    if (panes.contains(Pane::cache)) {
+        QMap<QString, qint64> sizes = m_sizes;
+        for (qint64 &size : sizes)
+            size = 0;
+        setSizes(sizes);
+    }
     const qint64 trashFreed = panes.contains(Pane::trash) ? trashSize() + report.moved() : 0;
     planned.diskAfter = {m_free + report.freed() + trashFreed, m_total};
     const qint64 freeBefore = m_free;

@@ -30,9 +30,30 @@ EntryReport fromStatus(const QString &path, const Status &status)
     return {path, Outcome::failed, status.error, status.freedBytes, 0};
 }
 
-EntryReport deleteOne(const RemovalEntry &entry)
+// The home folder and the XDG roots: where removal may walk down from.
+QStringList trustedRoots()
 {
-    const QString root = trustedRootOf(entry.path);
+    Platform &platform = Platform::current();
+    QStringList roots{QDir::cleanPath(platform.homeDir())};
+    for (const QString &root : platform.placeTable().roots) {
+        if (!root.isEmpty())
+            roots.append(QDir::cleanPath(root));
+    }
+    return roots;
+}
+
+QString deepestRootOf(const QString &path, const QStringList &roots)
+{
+    QString deepest;
+    for (const QString &root : roots) {
+        if (within(path, root) && root.size() > deepest.size())
+            deepest = root;
+    }
+    return deepest;
+}
+
+EntryReport deleteOne(const RemovalEntry &entry, const QString &root)
+{
     if (root.isEmpty())
         return {entry.path, Outcome::skipped,
                 kavo::tr(u"Di luar folder rumah"_s, u"Outside the home folder"_s), 0, 0};
@@ -48,11 +69,10 @@ EntryReport trashOne(const RemovalEntry &entry)
     return report;
 }
 
-EntryReport accountOne(RemovalWay way, const RemovalEntry &entry, LinkTally &tally)
+EntryReport accountOne(RemovalWay way, const RemovalEntry &entry, const QString &root, LinkTally &tally)
 {
     if (way == RemovalWay::moveToTrash)
         return {entry.path, Outcome::done, {}, 0, entry.size >= 0 ? entry.size : Engine::size(entry.path)};
-    const QString root = trustedRootOf(entry.path);
     return {entry.path, root.isEmpty() ? Outcome::skipped : Outcome::done, {},
             root.isEmpty() ? 0 : removableBytes(entry.path, root, tally), 0};
 }
@@ -107,10 +127,11 @@ private:
         for (const RemovalEntry &entry : target.entries) {
             if (!mayStart(entry.path, report))
                 continue;
+            const QString root = deepestRootOf(entry.path, m_roots);
             if (m_dry)
-                report.entries.append(accountOne(target.way, entry, m_tally));
+                report.entries.append(accountOne(target.way, entry, root, m_tally));
             else
-                report.entries.append(target.way == RemovalWay::moveToTrash ? trashOne(entry) : deleteOne(entry));
+                report.entries.append(target.way == RemovalWay::moveToTrash ? trashOne(entry) : deleteOne(entry, root));
         }
     }
 
@@ -140,6 +161,7 @@ private:
     bool m_dry;
     bool m_stopped = false;
     LinkTally m_tally;
+    const QStringList m_roots = trustedRoots();
 };
 
 QString failureVerb(RemovalWay way)
@@ -244,17 +266,7 @@ RemovalReport dryRun(const RemovalPlan &plan)
 
 QString trustedRootOf(const QString &path)
 {
-    Platform &platform = Platform::current();
-    QStringList roots{platform.homeDir()};
-    for (const QString &root : platform.placeTable().roots)
-        roots.append(root);
-    QString deepest;
-    for (const QString &root : std::as_const(roots)) {
-        const QString clean = QDir::cleanPath(root);
-        if (!root.isEmpty() && within(path, clean) && clean.size() > deepest.size())
-            deepest = clean;
-    }
-    return deepest;
+    return deepestRootOf(path, trustedRoots());
 }
 
 } // namespace kavo::Engine

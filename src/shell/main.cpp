@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 #include "shell/Identity.h"
 #include "shell/KavoApp.h"
+#include "shell/SingleInstance.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -28,10 +29,19 @@ int runWindow(int argc, char *argv[])
     QApplication app(argc, argv);
     kavo::describeApplication();
 
+    // A start while Kavo runs brings the running one forward instead of making a second.
+    kavo::SingleInstance instance(QStringLiteral(KAVO_APP_ID), QDBusConnection::sessionBus());
+    if (instance.claim() == kavo::SingleInstance::Claim::handedOver)
+        return 0;
+    if (instance.claim() == kavo::SingleInstance::Claim::unanswered) {
+        std::fputs("Kavo is already running but did not answer.\n", stderr);
+        return 1;
+    }
     kavo::KavoApp::setUpLoginItemOnce();
     // The autostart entry adds this mark: the launch happened at login.
     const bool launchedAtLogin = QApplication::arguments().contains(QStringLiteral("--autostart"));
     kavo::KavoApp kavo(launchedAtLogin);
+    QObject::connect(&instance, &kavo::SingleInstance::activated, &kavo, &kavo::KavoApp::openMainWindow);
     return app.exec();
 }
 

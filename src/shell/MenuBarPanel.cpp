@@ -133,7 +133,7 @@ QLayout *MenuBarPanel::footerRow()
     connect(m_settings, &QAbstractButton::clicked, this, &MenuBarPanel::openSettings);
     row->addWidget(m_settings);
     m_quit = iconButton(u"power"_s, kavo::tr(u"Keluar"_s, u"Quit"_s));
-    connect(m_quit, &QAbstractButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
+    connect(m_quit, &QAbstractButton::clicked, this, &MenuBarPanel::quitRequested);
     row->addWidget(m_quit);
     return row;
 }

@@ -6,7 +6,10 @@
 #include "window/MainWindow.h"
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -16,6 +19,17 @@ bool displayAvailable()
     const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     return platformChosen || !qEnvironmentVariableIsEmpty("DISPLAY")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Quitting asks the workers to stop, and they stop between entries; one stuck in the kernel
+// (a hung network mount) must still not keep a process that nobody can see or reach.
+void endWithinTwoSeconds()
+{
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::fputs("Kavo: a task did not stop in time; ending anyway.\n", stderr);
+        std::_Exit(0);
+    }).detach();
 }
 
 int runWindow(int argc, char *argv[])
@@ -42,6 +56,8 @@ int runWindow(int argc, char *argv[])
     const bool launchedAtLogin = QApplication::arguments().contains(QStringLiteral("--autostart"));
     kavo::KavoApp kavo(launchedAtLogin);
     QObject::connect(&instance, &kavo::SingleInstance::activated, &kavo, &kavo::KavoApp::openMainWindow);
+    QObject::connect(&kavo, &kavo::KavoApp::quitting, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &endWithinTwoSeconds);
     return app.exec();
 }
 

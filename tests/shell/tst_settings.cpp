@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QMenu>
+#include <QToolButton>
 #include <QTest>
 
 using namespace kavo;
@@ -78,6 +81,8 @@ private slots:
     void loginToggle_data();
     void loginToggle();
     void menuBarToggleWritesItsPreference();
+    void trayRowSaysWhenNoTrayShows();
+    void appearancePickerFollowsTheToolbar();
     void bannerNeedsANewerRelease_data();
     void bannerNeedsANewerRelease();
     void checkNowShowsItsProgressAndOutcome_data();
@@ -177,6 +182,33 @@ void SettingsTest::menuBarToggleWritesItsPreference()
     QCOMPARE(Prefs::flag(Prefs::showMenuBar, true), false);
     toggle->click();
     QCOMPARE(Prefs::flag(Prefs::showMenuBar, false), true);
+}
+
+// The offscreen platform has no tray host, as stock GNOME has none.
+void SettingsTest::trayRowSaysWhenNoTrayShows()
+{
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    SettingsView settings(Updater::shared());
+    settings.show();
+    auto *note = settings.findChild<QLabel *>(u"noTrayNote"_s);
+    QVERIFY(note && note->isVisible());
+    QVERIFY2(note->text().startsWith(u"This desktop shows no tray icons"_s), qPrintable(note->text()));
+}
+
+void SettingsTest::appearancePickerFollowsTheToolbar()
+{
+    KavoApp app(false);
+    app.showSettings();
+    auto *picker = app.mainWindow()->view()->currentPage()->findChild<QComboBox *>(u"appearancePicker"_s);
+    QVERIFY(picker);
+    QCOMPARE(picker->currentData().toString(), u"sistem"_s);
+    for (QAction *action : app.mainWindow()->appearanceButton()->menu()->actions()) {
+        if (action->data().toString() == u"gelap"_s)
+            action->trigger();
+    }
+    QCOMPARE(Prefs::text(Prefs::appearance), u"gelap"_s);
+    QCOMPARE(picker->currentText(), u"Dark"_s);
+    applyAppearance(u"sistem"_s);
 }
 
 void SettingsTest::bannerNeedsANewerRelease_data()

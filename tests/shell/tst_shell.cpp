@@ -3,7 +3,10 @@
 #include "core/Prefs.h"
 #include "engine/platform/Platform.h"
 #include "shell/DialogPrompt.h"
+#include "model/Model.h"
 #include "shell/KavoApp.h"
+#include "shell/MenuBarPanel.h"
+#include "window/MainWindow.h"
 #include "look/Theme.h"
 #include "support/TestHome.h"
 
@@ -19,6 +22,8 @@
 #include <QSet>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QSignalSpy>
+#include <QToolButton>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;
@@ -132,6 +137,54 @@ private slots:
         QCOMPARE(app.trayIcon() != nullptr, showMenuBar);
         if (showMenuBar)
             QVERIFY(app.trayIcon()->isVisible());
+    }
+
+    // A quiet login start on a desktop without a tray host (stock GNOME) ends once its
+    // quiet work is done: no window pops up, and no process stays where nobody reaches it.
+    void quietStartWithoutATrayHostEnds()
+    {
+        Prefs::set(Prefs::showMenuBar, true);
+        Prefs::set(Prefs::autoUpdateCheck, false); // nothing to wait for
+        KavoApp app(true);
+        QSignalSpy quitting(&app, &KavoApp::quitting);
+        QTimer::singleShot(0, &app, &KavoApp::endIfTrayNeverCame); // the minute's grace is over
+        QVERIFY(quitting.wait());
+        QVERIFY(!app.mainWindow());
+    }
+
+    // Both ways out ask the entry point to end; Settings and "scan again" have their keys too.
+    void quitAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+Q") << u"Ctrl+Q"_s;
+        QTest::newRow("tray panel's Quit") << u"panel"_s;
+    }
+
+    void quitAndShortcuts()
+    {
+        QFETCH(QString, how);
+        Prefs::set(Prefs::autoUpdateCheck, false);
+        KavoApp app(false);
+        QSignalSpy quitting(&app, &KavoApp::quitting);
+        MainWindow *window = app.mainWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(app.model().pane(), Pane::settings);
+        for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(u"Ctrl+R"_s)}) {
+            QTRY_VERIFY(window->scanAgainButton()->isEnabled());
+            QTest::keySequence(window, keys);
+            QCOMPARE(app.model().phase(), Phase::scanning);
+        }
+        if (how == u"Ctrl+Q"_s) {
+            QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
+        } else {
+            app.toggleTrayPanel();
+            auto *panel = qobject_cast<MenuBarPanel *>(app.trayPanel());
+            QVERIFY(panel);
+            QTimer::singleShot(0, panel, [panel] { panel->quitButton()->click(); });
+        }
+        QVERIFY(quitting.wait());
     }
 
     // GNOME's top bar is dark whatever the appearance: the symbol is drawn in one light ink.

@@ -231,6 +231,11 @@ QColor withOpacity(const QColor &color, qreal opacity)
     return faded;
 }
 
+QColor focusRing()
+{
+    return withOpacity(accent(), 0.9);
+}
+
 QFont textStyle(TextStyle style)
 {
     return textStyle(style, style == TextStyle::headline ? QFont::DemiBold : QFont::Normal);

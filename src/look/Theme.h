@@ -59,6 +59,8 @@ QColor controlBackground();
 
 // `color` with its opacity multiplied by `opacity`.
 QColor withOpacity(const QColor &color, qreal opacity);
+// The outline that shows where the keyboard is: the accent, strong enough to see on any skin.
+QColor focusRing();
 
 // The application's font family at the style's size, in its usual weight (semibold for
 // the headline, regular otherwise), or in `weight`.

@@ -23,6 +23,14 @@ QString url(const QString &path)
     return path;
 }
 
+QString tildePath(const QString &path)
+{
+    const QString home = Platform::current().homeDir();
+    if (path == home)
+        return QStringLiteral("~");
+    return displayPath(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
+}
+
 namespace {
 
 // The item at `path` opened for measuring: a folder (a link to one followed, as the caller

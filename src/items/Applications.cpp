@@ -125,12 +125,15 @@ void Model::trashApp(const FileItem &item)
                                    u"%1. The app moves to the Trash and can still be restored."_s.arg(appSize));
         request.buttons = {kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), cancel};
     } else {
-        const QString count = QString::number(data.size());
+        QStringList places;
+        for (const QString &place : data)
+            places.append(u"• "_s + Engine::tildePath(place));
+        const QString folders = places.join(u'\n');
         request.message = kavo::tr(
-            u"Aplikasi %1, ditambah %2 data, cache, dan pengaturannya di %3 folder Library. Semuanya dipindah ke Trash dan masih bisa dikembalikan."_s
-                .arg(appSize, fmt(dataSize), count),
-            u"The app is %1, plus %2 of its data, caches and settings in %3 Library folders. Everything moves to the Trash and can still be restored."_s
-                .arg(appSize, fmt(dataSize), count));
+            u"Aplikasi %1, ditambah %2 data, cache, dan pengaturannya di folder ini:\n%3\nSemuanya dipindah ke Trash dan masih bisa dikembalikan."_s
+                .arg(appSize, fmt(dataSize), folders),
+            u"The app is %1, plus %2 of its data, caches and settings in these folders:\n%3\nEverything moves to the Trash and can still be restored."_s
+                .arg(appSize, fmt(dataSize), folders));
         request.buttons = {kavo::tr(u"Uninstall semua"_s, u"Uninstall everything"_s),
                            kavo::tr(u"Aplikasinya saja"_s, u"App only"_s), cancel};
     }

@@ -60,10 +60,27 @@ private slots:
         QVERIFY(Prefs::flag(Prefs::didSetupLogin));
     }
 
-    void hiddenEntryCountsAsOff()
+    // The desktops' own startup settings switch an entry off in their own ways.
+    void switchedOffEntryCountsAsOff_data()
     {
-        test::writeFile(m_home->path(u".config/autostart/kavo.desktop"_s), "[Desktop Entry]\nType=Application\nName=Kavo\nExec=kavo\nHidden=true\n");
-        QVERIFY(!Platform::current().loginItemEnabled());
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("plain") << QByteArray() << true;
+        QTest::newRow("Hidden=true") << QByteArray("Hidden=true\n") << false;
+        QTest::newRow("Hidden=false") << QByteArray("Hidden=false\n") << true;
+        QTest::newRow("GNOME switched off") << QByteArray("X-GNOME-Autostart-enabled=false\n") << false;
+        QTest::newRow("GNOME switched on") << QByteArray("X-GNOME-Autostart-enabled=true\n") << true;
+        QTest::newRow("spaces around =") << QByteArray("X-GNOME-Autostart-enabled = false\n") << false;
+        QTest::newRow("in another group") << QByteArray("[Desktop Action x]\nHidden=true\n") << true;
+    }
+
+    void switchedOffEntryCountsAsOff()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, enabled);
+        test::writeFile(m_home->path(u".config/autostart/kavo.desktop"_s),
+                        "[Desktop Entry]\nType=Application\nName=Kavo\nExec=kavo\n" + extra);
+        QCOMPARE(Platform::current().loginItemEnabled(), enabled);
     }
 
     void autostartEntryValidates()

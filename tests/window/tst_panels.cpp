@@ -339,9 +339,10 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<int>("symbol");
         QTest::addColumn<bool>("pill");
-        QTest::newRow("compact") << true << u"A restart frees 0 MB of swap."_s << 20 << false;
+        QTest::newRow("compact") << true << u"0 MB of memory is swapped out; a restart clears it."_s << 20 << false;
         QTest::newRow("full") << false
-                              << u"Swap, the backup RAM on your disk, takes 0 MB. A restart frees that space and refreshes memory."_s
+                              << u"0 MB of memory is swapped out, to a swap partition, a swap file or compressed memory, "
+                                 u"and is slower to read back. A restart clears it and starts memory afresh."_s
                               << 26 << true;
     }
 

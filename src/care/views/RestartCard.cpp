@@ -110,10 +110,7 @@ void RestartCard::updateTexts()
     const QString uptime = uptimeText(m_model.uptime());
     const QString swap = fmt(m_model.swapBytes());
     m_title->setText(systemWord(SystemWord::computerOnFor).replace(u"{uptime}"_s, uptime));
-    const QString detail =
-        m_compact ? kavo::tr(u"Restart mengembalikan {swap} swap."_s, u"A restart frees {swap} of swap."_s)
-                  : kavo::tr(u"Swap, yaitu RAM cadangan di disk, memakai {swap}. Restart mengembalikan ruang itu dan menyegarkan memori."_s,
-                             u"Swap, the backup RAM on your disk, takes {swap}. A restart frees that space and refreshes memory."_s);
+    const QString detail = systemWord(m_compact ? SystemWord::restartSwapShort : SystemWord::restartSwapDetail);
     m_detail->setText(QString(detail).replace(u"{swap}"_s, swap));
 }
 

@@ -29,13 +29,15 @@ namespace {
 constexpr int trayIconSize = 22;
 constexpr int trayGraceMs = 60'000;
 
-// Tray hosts do not say what their panel looks like. GNOME's top bar (and Ubuntu's, and
-// Unity's) is dark in either appearance; other panels follow the desktop's light or dark
-// scheme, not Kavo's own choice of appearance.
+// Tray hosts do not say what their panel looks like. The top bars and panels of these
+// desktops are dark in either appearance as they come; the others (KDE's among them) follow
+// the desktop's light or dark scheme. Kavo's own choice of appearance never matters here.
 QColor panelInk()
 {
     const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP").toLower();
-    const bool alwaysDark = desktop.contains("gnome") || desktop.contains("unity") || desktop.contains("ubuntu");
+    bool alwaysDark = false;
+    for (const char *darkPanel : {"gnome", "unity", "ubuntu", "cinnamon", "xfce", "budgie", "pantheon", "lxqt"})
+        alwaysDark = alwaysDark || desktop.contains(darkPanel);
     const bool dark = alwaysDark || Platform::current().colorScheme() == ColorScheme::dark;
     return dark ? QColor(0xF6, 0xF5, 0xF4) : QColor(0x24, 0x1F, 0x31);
 }

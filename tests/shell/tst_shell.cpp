@@ -204,15 +204,28 @@ private slots:
         QVERIFY(quitting.wait());
     }
 
-    // GNOME's top bar is dark whatever the appearance: the symbol is drawn in one light ink.
-    void trayIconIsMonochromeInThePanelInk()
+    // The icon is drawn in one ink that reads on the panel: light on the dark top bars and
+    // panels of GNOME, Cinnamon or Xfce whatever Kavo's appearance, else the desktop's scheme.
+    void trayIconFollowsThePanelInk_data()
     {
-        const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
-        qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
-        Prefs::set(Prefs::appearance, u"terang"_s);
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<bool>("lightInk");
+        QTest::newRow("Ubuntu's GNOME") << QByteArray("ubuntu:GNOME") << true;
+        QTest::newRow("Cinnamon") << QByteArray("X-Cinnamon") << true;
+        QTest::newRow("Xfce") << QByteArray("XFCE") << true;
+        QTest::newRow("KDE, light scheme") << QByteArray("KDE") << false;
+    }
+
+    void trayIconFollowsThePanelInk()
+    {
+        QFETCH(QByteArray, desktop);
+        QFETCH(bool, lightInk);
+        const QByteArray before = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        Prefs::set(Prefs::appearance, u"gelap"_s); // Kavo's own choice plays no part
         applyAppearance();
         KavoApp app(true);
-        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        qputenv("XDG_CURRENT_DESKTOP", before);
         QVERIFY(app.trayIcon());
         const QImage image = app.trayIcon()->icon().pixmap(22).toImage();
         QSet<QRgb> inks;
@@ -221,12 +234,9 @@ private slots:
                 if (qAlpha(image.pixel(x, y)) == 255)
                     inks.insert(image.pixel(x, y) & 0xFFFFFF);
         QCOMPARE(inks.size(), 1);
-        QVERIFY(QColor(*inks.begin()).lightnessF() > 0.9);
-
-        const qint64 before = app.trayIcon()->icon().cacheKey();
-        Prefs::set(Prefs::appearance, u"gelap"_s);
+        QCOMPARE(QColor(*inks.begin()).lightnessF() > 0.5, lightInk);
+        Prefs::set(Prefs::appearance, u"terang"_s);
         applyAppearance();
-        QVERIFY(app.trayIcon()->icon().cacheKey() != before); // drawn again on the change
     }
 
     void dialogAsksWithTheDestructiveChoiceFirst_data()

@@ -207,10 +207,13 @@ void MenuBarPanel::updateRestart()
 
 void MenuBarPanel::fitHeight()
 {
-    // A popup keeps the size it was given; let it grow and shrink with the lines it shows.
+    // A popup keeps the size it was given; let it grow and shrink with the lines it shows,
+    // wrapped ones included (their height depends on the panel's fixed width).
     if (QLayout *stack = layout())
         stack->activate();
     adjustSize();
+    if (hasHeightForWidth())
+        resize(panelWidth, std::max(height(), heightForWidth(panelWidth)));
 }
 
 void MenuBarPanel::recolour()

@@ -49,10 +49,14 @@ RestartCard::RestartCard(Model &model, bool compact, QWidget *parent)
     column->setSpacing(2);
     m_title = new PlainLabel(this);
     m_title->setFont(textStyle(TextStyle::callout, QFont::DemiBold));
+    // Both lines wrap: in the 320-wide panel "Komputer menyala 1 hari 19 jam" needs two.
+    m_title->setWordWrap(true);
+    m_title->setMinimumWidth(1);
     column->addWidget(m_title);
     m_detail = new SecondaryLabel({}, this);
     m_detail->setFont(textStyle(TextStyle::caption));
     m_detail->setWordWrap(true);
+    m_detail->setMinimumWidth(1);
     column->addWidget(m_detail);
     row->addLayout(column, 1);
 

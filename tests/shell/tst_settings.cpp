@@ -87,6 +87,7 @@ private slots:
     void bannerNeedsANewerRelease();
     void checkNowShowsItsProgressAndOutcome_data();
     void checkNowShowsItsProgressAndOutcome();
+    void failedCheckIsWholeInTheLanguageOfTheMoment();
 
 private:
     std::unique_ptr<test::TestHome> m_home;
@@ -286,6 +287,28 @@ void SettingsTest::checkNowShowsItsProgressAndOutcome()
         QCOMPARE(downloadButton->text(), u"Download 99.0"_s);
         QCOMPARE(notes->text(), u"Faster scans."_s);
     }
+}
+
+// The failure line wraps beside the buttons instead of being cut, and a check made in
+// English reads in Indonesian once the language changes (the window is built again).
+void SettingsTest::failedCheckIsWholeInTheLanguageOfTheMoment()
+{
+    Prefs::set(Prefs::updateFeed, u"http://127.0.0.1:1/version.json"_s); // nothing listens
+    {
+        UpdateSettings section(Updater::shared());
+        section.resize(560, section.sizeHint().height());
+        section.show();
+        QTest::mouseClick(section.findChild<QPushButton *>(u"checkNowButton"_s), Qt::LeftButton);
+        auto *statusLine = section.findChild<QLabel *>(u"updateStatus"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(statusLine->isVisible(), 20'000);
+        QCOMPARE(statusLine->text(), u"Could not check for updates. Check your internet connection."_s);
+        QTRY_VERIFY(statusLine->heightForWidth(statusLine->width()) <= statusLine->height());
+    }
+    Prefs::set(Prefs::language, u"id"_s);
+    UpdateSettings again(Updater::shared());
+    again.show();
+    QCOMPARE(again.findChild<QLabel *>(u"updateStatus"_s)->text(),
+             u"Gagal mengecek pembaruan. Periksa koneksi internet."_s);
 }
 
 QTEST_MAIN(SettingsTest)

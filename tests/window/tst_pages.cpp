@@ -65,6 +65,7 @@ private slots:
     void tickKeepsTheFocusOnItsRow_data();
     void tickKeepsTheFocusOnItsRow();
     void revealButtonShowsTheKeyboard();
+    void cutTextHasItsWholeAsATooltip();
     void leftoverRowSaysWhy();
     void appsWithoutAWayToRemoveThemHaveNoUninstall();
     void movingAnAppTileUninstallsIt_data();
@@ -189,6 +190,18 @@ void PagesTest::revealButtonShowsTheKeyboard()
     row.revealButton()->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(row.revealButton()->hasFocus());
     QVERIFY(row.revealButton()->grab().toImage() != plain);
+}
+
+void PagesTest::cutTextHasItsWholeAsATooltip()
+{
+    const QString reason = u"No installed program is called <b>Gone</b>; last changed 40 days ago"_s;
+    FileNameLabel label(reason, FileNameLabel::Tone::secondary);
+    label.resize(label.sizeHint());
+    label.show();
+    QVERIFY(label.toolTip().isEmpty());
+    label.resize(120, label.height());
+    QVERIFY(label.shownText() != reason);
+    QCOMPARE(QTextDocumentFragment::fromHtml(label.toolTip()).toPlainText(), reason);
 }
 
 void PagesTest::leftoverRowSaysWhy()

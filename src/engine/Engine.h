@@ -49,19 +49,7 @@ struct DiskSpace {
 // when the volume cannot be read.
 DiskSpace disk();
 
-// ---- Removal
-
-// What a batch removal did: every item of the batch lands in exactly one list, in input order.
-struct RemovalResult {
-    QList<SpaceItem> done;
-    QList<std::pair<SpaceItem, QString>> failed; // with the system's description of the failure
-};
-
-// Moves each item to the user's Trash, where it can be restored; logs one line per item.
-RemovalResult moveToTrash(const QList<SpaceItem> &items);
-
-// Deletes each item for good, folders with all their contents; logs one line per item.
-RemovalResult deleteForever(const QList<SpaceItem> &items);
+// ---- Removal: engine/Removal.h, the one pipeline every deletion goes through.
 
 // ---- External programs
 

@@ -158,36 +158,57 @@ void Model::trashApp(const FileItem &item)
     uninstall(item, choice == 0 ? data : QStringList());
 }
 
-// Moves the application to the Trash, then, only once it is there, the chosen data in one
-// request, off the interface thread; reports once every place has been handled. An
-// application that stays keeps its data: without its settings it would be broken.
+// Moves the application to the Trash, then, only once it is there, the chosen data, off
+// the interface thread. An application that stays keeps its data: without its settings it
+// would be broken.
 void Model::uninstall(const FileItem &item, const QStringList &data)
 {
+    QList<Engine::RemovalEntry> dataEntries;
+    for (const QString &place : data)
+        dataEntries.append({place, -1});
+    const QList<Engine::RemovalTarget> targets{
+        {item.url, Engine::RemovalWay::moveToTrash, {{item.url, item.size}}, u"uninstall"_s, false},
+        {u"data"_s, Engine::RemovalWay::moveToTrash, dataEntries, u"uninstall"_s, false, item.url}};
     if (demo()) {
-        finishUninstall(item, Status::success(), QList<Status>(data.size()));
+        Engine::RemovalReport pretended;
+        for (const Engine::RemovalTarget &target : targets) {
+            Engine::TargetReport moved{target.id, target.way, {}};
+            for (const Engine::RemovalEntry &entry : target.entries)
+                moved.entries.append({entry.path, Engine::Outcome::done, {}, 0, std::max<qint64>(entry.size, 0)});
+            pretended.targets.append(moved);
+        }
+        applyReport(pretended);
+        finishUninstall(item, pretended);
         return;
     }
-    inBackground([this, item, data] {
-        const Status app = Platform::current().moveToTrash(item.url);
-        const QList<Status> statuses = app.ok ? Platform::current().recycle(data) : QList<Status>();
-        onInterfaceThread([this, item, app, statuses] { finishUninstall(item, app, statuses); });
-    });
+    setBusy(true);
+    removeInBackground([targets] { return PlannedRemoval{{targets, {}}, {}, {}, {}}; },
+                       [this, item](const PlannedRemoval &, const Engine::RemovalReport &report) {
+                           setBusy(false);
+                           finishUninstall(item, report);
+                       });
 }
 
-void Model::finishUninstall(FileItem item, const Status &app, const QList<Status> &data)
+void Model::finishUninstall(const FileItem &item, const Engine::RemovalReport &report)
 {
-    if (!app.ok) {
-        setResult(kavo::tr(u"Gagal: %1"_s.arg(app.error), u"Failed: %1"_s.arg(app.error)));
+    const Engine::TargetReport app = report.target(item.url);
+    if (!app.allDone()) {
+        const QString reason = app.entries.isEmpty() ? QString() : app.entries.first().reason;
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
         return;
     }
-    const qsizetype moved = std::count_if(data.begin(), data.end(), [](const Status &s) { return s.ok; });
+    const Engine::TargetReport data = report.target(u"data"_s);
+    const qsizetype moved = data.with(Engine::Outcome::done).size();
     logRemoval(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(moved)));
-    QList<FileItem> apps = m_apps;
-    apps.removeIf([&item](const FileItem &app) { return app.id == item.id; });
-    setApps(apps);
     const QString name = nameOf(item);
-    setResult(kavo::tr(u"%1 di-uninstall ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
-                       u"%1 uninstalled to the Trash. Empty the Trash to get the space back."_s.arg(name)));
+    QString text = kavo::tr(u"%1 di-uninstall ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
+                            u"%1 uninstalled to the Trash. Empty the Trash to get the space back."_s.arg(name));
+    if (const QList<Engine::EntryReport> failed = data.with(Engine::Outcome::failed); !failed.isEmpty()) {
+        const QString n = QString::number(failed.size());
+        text += u' ' + kavo::tr(u"%1 folder data tetap ada: %2"_s.arg(n, failed.first().reason),
+                               u"%1 data folders stayed: %2"_s.arg(n, failed.first().reason));
+    }
+    setResult(text);
 }
 
 } // namespace kavo

@@ -250,28 +250,44 @@ bool Model::uninstallFlatpak(const FileItem &item)
     if (choice == int(request.buttons.size()) - 1)
         return true;
     const QStringList chosenData = choice == 0 ? data : QStringList();
-    inBackground([this, item, app = *app, flatpak, chosenData, name] {
-        const ProcessResult removed =
-            Platform::current().runProcess(flatpak, {u"uninstall"_s, u"--noninteractive"_s, app.scope, app.id});
-        const QList<Status> moved = removed.code == 0 ? Platform::current().recycle(chosenData) : QList<Status>();
-        onInterfaceThread([this, item, removed, moved, name] {
-            if (removed.code != 0) {
-                const QString reason = lastLine(removed.out);
-                setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
-                return;
-            }
-            const qsizetype movedData = std::count_if(moved.begin(), moved.end(), [](const Status &s) { return s.ok; });
-            Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(movedData)));
-            QList<FileItem> apps = m_apps;
-            apps.removeIf([&item](const FileItem &other) { return other.id == item.id; });
-            setApps(apps);
-            setResult(movedData > 0
-                          ? kavo::tr(u"%1 di-uninstall; datanya ada di Trash."_s.arg(name),
-                                     u"%1 uninstalled; its data is in the Trash."_s.arg(name))
-                          : kavo::tr(u"%1 di-uninstall."_s.arg(name), u"%1 uninstalled."_s.arg(name)));
+    setBusy(true);
+    // The flatpak command removes the application; its data goes through Kavo's own removal.
+    auto uninstalled = std::make_shared<ProcessResult>();
+    removeInBackground(
+        [app = *app, flatpak, chosenData, uninstalled] {
+            *uninstalled = Platform::current().runProcess(flatpak, {u"uninstall"_s, u"--noninteractive"_s, app.scope, app.id});
+            Engine::RemovalTarget data{u"data"_s, Engine::RemovalWay::moveToTrash, {}, u"uninstall"_s, false};
+            for (const QString &place : uninstalled->code == 0 ? chosenData : QStringList())
+                data.entries.append({place, -1});
+            return PlannedRemoval{{{data}, {}}, {}, {}, {}};
+        },
+        [this, item, name, uninstalled](const PlannedRemoval &, const Engine::RemovalReport &report) {
+            setBusy(false);
+            finishFlatpakUninstall(item, name, *uninstalled, report);
         });
-    });
     return true;
+}
+
+void Model::finishFlatpakUninstall(const FileItem &item, const QString &name, const ProcessResult &uninstalled,
+                                   const Engine::RemovalReport &report)
+{
+    if (uninstalled.code != 0) {
+        const QString reason = lastLine(uninstalled.out);
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
+        return;
+    }
+    const qsizetype movedData = report.with(Engine::Outcome::done).size();
+    Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(movedData)));
+    QList<FileItem> apps = m_apps;
+    apps.removeIf([&item](const FileItem &other) { return other.id == item.id; });
+    setApps(apps);
+    QString text = movedData > 0 ? kavo::tr(u"%1 di-uninstall; datanya ada di Trash."_s.arg(name),
+                                            u"%1 uninstalled; its data is in the Trash."_s.arg(name))
+                                 : kavo::tr(u"%1 di-uninstall."_s.arg(name), u"%1 uninstalled."_s.arg(name));
+    if (const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed); !failed.isEmpty())
+        text += u' ' + kavo::tr(u"Datanya tetap ada: %1"_s.arg(failed.first().reason),
+                               u"Its data stayed: %1"_s.arg(failed.first().reason));
+    setResult(text);
 }
 
 } // namespace kavo

@@ -18,7 +18,7 @@ QList<Category> Model::categories() const
     qint64 appDataBytes = 0;
     for (const AdvItem &item : appData)
         appDataBytes += item.size.value_or(0);
-    const qint64 trash = m_adv.value(u"trash"_s, 0);
+    const qint64 trash = trashSize();
     const int n = int(chosen.size());
     qint64 leftoverBytes = 0;
     for (const SpaceItem &item : leftoverChosen())

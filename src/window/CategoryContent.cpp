@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CategoryContent.h"
+#include "window/StopButton.h"
 
 #include "core/Format.h"
 #include "core/NativePath.h"
@@ -115,13 +116,13 @@ void CategoryContent::followModel()
     case Pane::leftovers:
         signals_ << &Model::leftoversChanged << &Model::leftoverSkipChanged << &Model::scanningSpaceChanged;
         break;
-    case Pane::trash: signals_ << &Model::advChanged; break;
+    case Pane::trash: signals_ << &Model::trashBytesChanged; break;
     case Pane::large:
         signals_ << &Model::downloadsChanged << &Model::largeChosenChanged << &Model::scanningAdvChanged;
         break;
     case Pane::apps: signals_ << &Model::appsChanged << &Model::scanningAdvChanged; break;
     default:
-        signals_ << &Model::advChanged << &Model::mauInstalledChanged << &Model::msAppsChanged
+        signals_ << &Model::advChanged << &Model::trashBytesChanged << &Model::mauInstalledChanged << &Model::msAppsChanged
                  << &Model::scanningAdvChanged;
         break;
     }
@@ -171,7 +172,17 @@ void CategoryContent::buildCache(QVBoxLayout *stack)
     clean->setBusy(m_model.busy());
     clean->setEnabled(!m_model.busy() && total > 0);
     connect(clean, &QAbstractButton::clicked, &m_model, &Model::cleanQuick);
-    stack->addWidget(clean, 0, Qt::AlignLeft);
+    stack->addLayout(withStopButton(clean));
+}
+
+// A long removal started by `button` can be stopped from beside it.
+QLayout *CategoryContent::withStopButton(QWidget *button)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button);
+    buttons->addWidget(new StopButton(m_model, m_body));
+    buttons->addStretch();
+    return buttons;
 }
 
 QWidget *CategoryContent::cacheRow(int index)
@@ -263,20 +274,20 @@ void CategoryContent::buildTrash(QVBoxLayout *stack)
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
     layout->addWidget(new IconTile(u"trash"_s, {}, row));
-    const bool readable = m_model.adv().value(u"trash"_s, -1) >= 0;
+    const bool readable = m_model.trashBytes().has_value();
     auto *text = label(readable ? kavo::tr(u"Isi Trash saat ini"_s, u"Currently in the Trash"_s)
                                 : kavo::tr(u"Kavo belum bisa membaca isi Trash."_s, u"Kavo cannot read the Trash yet."_s),
                        font(), row);
     text->setObjectName(u"trashText"_s);
     layout->addWidget(text, 1);
-    layout->addWidget(sizeLabel(qMax<qint64>(0, m_model.adv().value(u"trash"_s, 0)), row));
+    layout->addWidget(sizeLabel(m_model.trashSize(), row));
     box->addRow(row);
     stack->addWidget(box);
 
     auto *empty = new PrimaryButton(kavo::tr(u"Kosongkan Trash"_s, u"Empty Trash"_s), u"trash"_s, m_body);
     empty->setEnabled(!m_model.busy());
     connect(empty, &QAbstractButton::clicked, &m_model, &Model::emptyTrash);
-    stack->addWidget(empty, 0, Qt::AlignLeft);
+    stack->addLayout(withStopButton(empty));
 }
 
 // ---- Large files (Downloads)

@@ -7,6 +7,8 @@
 
 class QVBoxLayout;
 
+class QLayout;
+
 namespace kavo {
 
 class Model;
@@ -39,6 +41,7 @@ private:
     void buildDownloadGrid(QVBoxLayout *stack);
     void buildApps(QVBoxLayout *stack);
     void buildAppData(QVBoxLayout *stack);
+    QLayout *withStopButton(QWidget *button);
     QWidget *cacheRow(int index);
     QWidget *leftoverRow(int index);
     QWidget *downloadRow(int index);

@@ -111,7 +111,7 @@ Sidebar::Sidebar(Model &model, QWidget *parent) : QListWidget(parent), m_model(m
     showPane();
     connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) { choose(item); });
     connect(&m_model, &Model::paneChanged, this, &Sidebar::showPane);
-    for (auto signal : {&Model::sizesChanged, &Model::leftoversChanged, &Model::advChanged})
+    for (auto signal : {&Model::sizesChanged, &Model::leftoversChanged, &Model::advChanged, &Model::trashBytesChanged})
         connect(&m_model, signal, this, &Sidebar::refreshBadges);
 }
 
@@ -160,7 +160,7 @@ std::optional<qint64> Sidebar::badge(Pane pane) const
     else if (pane == Pane::leftovers)
         bytes = m_model.leftoverTotal();
     else if (pane == Pane::trash)
-        bytes = m_model.adv().value(u"trash"_s, 0);
+        bytes = m_model.trashSize();
     if (bytes < 1)
         return std::nullopt;
     return bytes;

@@ -148,7 +148,9 @@ private slots:
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
         QVERIFY(QFileInfo::exists(home(u"Library/Caches/com.example.editor/x"_s)));
         QCOMPARE(model.apps().size(), 1);
-        QVERIFY(test::logMessages().isEmpty());
+        // The refusal is logged; no uninstall is.
+        QCOMPARE(test::logMessages().first(), u"uninstall: gagal trash "_s + bundle + u": Permission denied"_s);
+        QVERIFY(test::logMessages().filter(u" plus "_s).isEmpty());
     }
 
     void unreadableBundleHasNoData()
@@ -302,6 +304,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         model.setLargeChosen({file});
         model.trash(model.downloads().first());
+        KAVO_WAIT_SETTLED(model);
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Move to the Trash?"_s);
         QCOMPARE(m_fixture->prompt->asked.first().message,
                  u"movie.mp4 (%1). It can still be restored from the Trash."_s.arg(fmt(409'600)));
@@ -309,7 +312,7 @@ private slots:
         QCOMPARE(model.result(), std::optional<QString>(u"movie.mp4 moved to the Trash. Empty the Trash to get the space back."_s));
         QCOMPARE(test::logMessages(), QStringList(u"lanjutan: trash "_s + file));
         QVERIFY2(model.largeChosenItems().isEmpty(), "a stale chosen path no longer counts");
-        QCOMPARE(model.largeChosen().size(), 1);
+        QVERIFY2(model.largeChosen().isEmpty(), "what went leaves the choice too");
     }
 
     void refusedDownloadStaysListed()
@@ -319,8 +322,10 @@ private slots:
         m_fixture->home.platform().failTrashOf(file, u"Permission denied"_s);
         Model &model = m_fixture->startSettled();
         model.trash(model.downloads().first());
+        KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
         QCOMPARE(model.downloads().size(), 1);
+        QCOMPARE(test::logMessages(), QStringList(u"lanjutan: gagal trash "_s + file + u": Permission denied"_s));
     }
 
     void appInDownloadsIsUninstalled()
@@ -538,7 +543,7 @@ private slots:
         QVERIFY(measured);
         QCOMPARE(measured->toLongLong(), -1);
         Model &model = m_fixture->startSettled();
-        model.setAdvEntry(u"trash"_s, -1);
+        model.setTrashBytes(std::nullopt);
         QCOMPARE(model.trashSize(), 0);
     }
 
@@ -554,7 +559,7 @@ private slots:
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.lastFreed(), 3'000);
         QCOMPARE(model.lastMoved(), 0);
-        QCOMPARE(model.adv().value(u"trash"_s), 0);
+        QCOMPARE(model.trashBytes(), 0);
         QCOMPARE(model.result(), std::optional<QString>(u"Trash emptied."_s));
         QCOMPARE(test::logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
         QVERIFY2(refreshes.isEmpty(), "no refresh while the clean's result shows");
@@ -570,17 +575,20 @@ private slots:
         QTRY_VERIFY(!refreshes.isEmpty());
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
-        QCOMPARE(test::logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
+        // The refusal is in the log too, not only the attempt.
+        QCOMPARE(test::logMessages(), QStringList({u"lanjutan: gagal hapus "_s
+                                                       + m_fixture->home.path(u".local/share/Trash: Permission denied"_s),
+                                                   u"lanjutan: kosongkan trash"_s}));
     }
 
     void cancelledEmptyingWritesNothing()
     {
         Model &model = m_fixture->startSettled();
-        model.setAdvEntry(u"trash"_s, 5'000);
+        model.setTrashBytes(5'000);
         m_fixture->prompt->answer = 1;
         model.emptyTrash();
         QVERIFY(!model.busy());
-        QCOMPARE(model.adv().value(u"trash"_s), 5'000);
+        QCOMPARE(model.trashBytes(), 5'000);
         QVERIFY(test::logMessages().isEmpty());
         QCOMPARE(model.result(), std::nullopt);
     }

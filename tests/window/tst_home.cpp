@@ -54,6 +54,7 @@ private slots:
     void dialFollowsScanProgress();
     void doneSentence_data();
     void doneSentence();
+    void doneScreenNamesWhatStayed();
     void emptyTrashPanelNeedsATrash_data();
     void emptyTrashPanelNeedsATrash();
     void resultChipClosesTheResult();
@@ -272,6 +273,25 @@ void HomeTest::doneSentence()
     QCOMPARE(onScreen<QLabel>(view, u"doneTitle"_s)->text(), fmt(1'500'000'000 + moved) + u" cleaned up"_s);
 }
 
+// What a clean could not remove is named on the done screen with the system's reason, the
+// name shown as typed.
+void HomeTest::doneScreenNamesWhatStayed()
+{
+    test::ModelFixture fixture;
+    Model &model = fixture.startSettled();
+    model.setPhase(Phase::done);
+    HomeView view(model);
+    view.show();
+    auto *failures = onScreen<QLabel>(view, u"doneFailures"_s);
+    QVERIFY(failures);
+    QVERIFY(!failures->isVisibleTo(&view));
+
+    model.setLastFailures({{u"/home/u/Downloads/<b>locked</b>.iso"_s, Engine::Outcome::failed, u"Permission denied"_s, 0, 0}});
+    QVERIFY(failures->isVisibleTo(&view));
+    QCOMPARE(failures->text(), u"Could not be removed:\n• /home/u/Downloads/<b>locked</b>.iso: Permission denied"_s);
+    QCOMPARE(failures->textFormat(), Qt::PlainText);
+}
+
 void HomeTest::emptyTrashPanelNeedsATrash_data()
 {
     QTest::addColumn<qint64>("trash");
@@ -291,7 +311,7 @@ void HomeTest::emptyTrashPanelNeedsATrash()
     model.setPhase(Phase::done);
     HomeView view(model);
     view.show();
-    model.setAdvEntry(u"trash"_s, trash);
+    model.setTrashBytes(trash);
 
     auto *panel = onScreen<QWidget>(view, u"trashPanel"_s);
     QVERIFY(panel);
@@ -380,7 +400,7 @@ void HomeTest::rendersEveryPhase()
     Model &model = fixture.startSettled();
     model.setLastFreed(2'400'000'000);
     model.setLastMoved(800'000'000);
-    model.setAdvEntry(u"trash"_s, 1'200'000'000);
+    model.setTrashBytes(1'200'000'000);
     model.setResult(u"Cleaned 3.2 GB. Everything went well."_s);
     HomeView view(model);
     view.resize(760, 980);

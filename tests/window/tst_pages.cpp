@@ -14,10 +14,13 @@
 #include "window/FileNameLabel.h"
 #include "window/FileTile.h"
 #include "window/ResultChip.h"
+#include "window/StopButton.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -53,6 +56,27 @@ QString download(test::ModelFixture &fixture, const QString &name, qint64 bytes)
     return path;
 }
 
+// Holds the first deletion for good until the test lets it go: a clean that lasts.
+class HeldRemovalPlatform : public FakePlatform {
+public:
+    using FakePlatform::FakePlatform;
+
+    Status removeForever(const QString &path, const QString &root, ReadOnlyFolders readOnly) override
+    {
+        if (!m_heldOnce.exchange(true)) {
+            held.release();
+            resume.acquire();
+        }
+        return FakePlatform::removeForever(path, root, readOnly);
+    }
+
+    QSemaphore held;
+    QSemaphore resume;
+
+private:
+    std::atomic<bool> m_heldOnce{false};
+};
+
 } // namespace
 
 class PagesTest : public QObject {
@@ -69,6 +93,7 @@ private slots:
     void emptyStates();
     void layoutChoiceIsStored();
     void actionsAreDisabledWhileBusy();
+    void aLongCleanCanBeStopped();
     void statusReplacesTheNote();
     void resultChipComesAndGoes();
     void longNamesKeepBothEnds();
@@ -283,6 +308,35 @@ void PagesTest::actionsAreDisabledWhileBusy()
     QVERIFY(shown<FileTile>(grid).first()->isEnabled());
 }
 
+// A clean that lasts shows Stop; pressed, the folder in hand finishes and the rest stays.
+void PagesTest::aLongCleanCanBeStopped()
+{
+    test::ModelFixture fixture;
+    auto owned = std::make_unique<HeldRemovalPlatform>(fixture.home.platform().root());
+    HeldRemovalPlatform &platform = *owned;
+    Platform::install(std::move(owned)); // the fixture's own fake is gone from here on
+    const QString first = platform.homeDir() + u"/.cache/Homebrew"_s, second = platform.homeDir() + u"/.npm/_cacache"_s;
+    test::writeFile(first + u"/bottle"_s, "x");
+    test::writeFile(second + u"/index"_s, "x");
+    Model &model = fixture.startSettled();
+    CategoryPage page(model, Pane::cache);
+    const auto stopButton = [&page] { return page.content()->findChild<StopButton *>(); };
+    QVERIFY(stopButton() && stopButton()->isHidden());
+
+    model.cleanQuick();
+    QVERIFY(platform.held.tryAcquire(1, 20000));
+    QTRY_VERIFY(stopButton() && !stopButton()->isHidden());
+    QTest::mouseClick(stopButton(), Qt::LeftButton);
+    platform.resume.release();
+    KAVO_WAIT_SETTLED(model);
+
+    QTRY_VERIFY(stopButton() && stopButton()->isHidden());
+    QVERIFY(!QFileInfo::exists(first));
+    QVERIFY(QFileInfo::exists(second + u"/index"_s));
+    QVERIFY2(model.result().value_or(QString()).startsWith(u"Stopped."_s), qPrintable(model.result().value_or(QString())));
+    QCOMPARE(model.statuses().value(u"npm"_s), u"Stopped, 1 folders left"_s);
+}
+
 void PagesTest::statusReplacesTheNote()
 {
     test::ModelFixture fixture;
@@ -438,7 +492,7 @@ void PagesTest::renders()
     boxes.removable = false; // no flatpak command: listed without Uninstall
     model.setApps({FileItem(u"/Applications/Xcode.app"_s, 11'800'000'000, QDateTime::currentDateTime()),
                    FileItem(u"/Applications/Keynote.app"_s, 640'000'000, QDateTime::currentDateTime()), boxes});
-    model.setAdvEntry(u"trash"_s, 2'310'000'000);
+    model.setTrashBytes(2'310'000'000);
     model.setLargeChosen({model.downloads().first().url});
     if (pane == Pane::cache)
         model.setResult(u"7.5 GB freed."_s);

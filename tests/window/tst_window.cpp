@@ -39,10 +39,10 @@ private slots:
         model.setAdv({});
         QVERIFY(!sidebar->badge(Pane::cache) && !sidebar->badge(Pane::trash) && !sidebar->badge(Pane::leftovers));
         model.setSizes({{u"npm"_s, 1'500'000'000}});
-        model.setAdvEntry(u"trash"_s, 0);
+        model.setTrashBytes(0);
         QCOMPARE(sidebar->badge(Pane::cache), std::optional<qint64>(1'500'000'000));
         QVERIFY(!sidebar->badge(Pane::trash));
-        model.setAdvEntry(u"trash"_s, 42'000'000);
+        model.setTrashBytes(42'000'000);
         QCOMPARE(sidebar->itemFor(Pane::trash)->data(Qt::UserRole + 2).toString(), fmt(42'000'000));
         QVERIFY(!sidebar->badge(Pane::large));
     }

@@ -103,7 +103,7 @@ QStringList Engine::appData(const QString &app)
     return found;
 }
 
-void Model::trash(const FileItem &item)
+void Model::trash(FileItem item)
 {
     if (isBundleName(item.url) || Engine::isAppImage(item.url) || Engine::flatpakOf(item.url))
         trashApp(item);
@@ -111,7 +111,7 @@ void Model::trash(const FileItem &item)
         trashDownload(item);
 }
 
-void Model::trashApp(const FileItem &item)
+void Model::trashApp(FileItem item)
 {
     if (uninstallFlatpak(item))
         return;

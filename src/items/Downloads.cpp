@@ -34,7 +34,7 @@ QList<FileItem> Model::largeChosenItems() const
     return chosen;
 }
 
-void Model::trashDownload(const FileItem &item)
+void Model::trashDownload(FileItem item)
 {
     const QString file = displayPath(QFileInfo(item.url).fileName());
     const QString size = fmt(item.size);

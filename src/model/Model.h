@@ -228,9 +228,10 @@ public:
 
     // Moves an item of the Applications or Downloads list to the Trash: an application
     // bundle with its Library data (uninstall), anything else as one item.
-    void trash(const FileItem &item);
-    void trashApp(const FileItem &item);
-    void trashDownload(const FileItem &item);
+    // By value: a removal drops the item from the very list a caller may hand it from.
+    void trash(FileItem item);
+    void trashApp(FileItem item);
+    void trashDownload(FileItem item);
     // Asks, then empties every Trash of the user.
     void emptyTrash();
 

@@ -19,6 +19,9 @@ namespace kavo::Engine {
 // A path with a leading "~" (alone, or followed by "/") expanded to the home folder;
 // any other path is returned unchanged.
 QString url(const QString &path);
+// The reverse, for showing a path to a person: the home folder as "~", bytes that are not
+// UTF-8 as U+FFFD.
+QString tildePath(const QString &path);
 
 // Allocated bytes of the regular files at or below `path`, hidden files and bundle contents
 // included, links never followed, unreadable parts and other file systems left out.

@@ -57,6 +57,11 @@ public:
             painter->setBrush(withOpacity(accent(), 0.16));
             painter->drawRoundedRect(row, 7, 7);
         }
+        if (option.state & QStyle::State_HasFocus) { // the list has the keyboard: show where
+            painter->setPen(QPen(focusRing(), 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(row.adjusted(0.75, 0.75, -0.75, -0.75), 7, 7);
+        }
         const QColor ink = selected ? accent() : primaryText();
         paintSymbol(*painter, QRectF(row.left() + 8, row.center().y() - 9, 18, 18), index.data(symbolRole).toString(), ink);
         // The badge keeps its room; a title too long for what is left gives way in its middle.

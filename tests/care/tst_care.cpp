@@ -624,6 +624,8 @@ private slots:
         model.restartMac();
         QCOMPARE(test::logMessages(), QStringList{line});
         QVERIFY(m_fixture->prompt->asked.isEmpty());
+        // Without a session bus no session manager can answer, and the button says so.
+        QCOMPARE(model.result().value_or(QString()), u"No session manager answered. Restart from the system menu."_s);
     }
 
     void restartRequestWithoutABusFails()
@@ -632,7 +634,7 @@ private slots:
             QSKIP("a D-Bus bus is reachable despite the redirection");
         const Status status = m_fixture->home.platform().requestRestart();
         QVERIFY(!status.ok);
-        QVERIFY(!status.error.isEmpty());
+        QVERIFY(status.error.isEmpty()); // nobody answered, as opposed to a refusal
     }
 
 private:

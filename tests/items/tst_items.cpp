@@ -184,7 +184,10 @@ private slots:
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, u"Uninstall Editor?"_s);
         QCOMPARE(asked.buttons, QStringList({u"Uninstall everything"_s, u"App only"_s, u"Cancel"_s}));
-        QVERIFY(asked.message.contains(u"in 2 Library folders"_s));
+        // The folders are named, as the user would find them.
+        QVERIFY2(asked.message.contains(u"in 2 Library folders"_s), qPrintable(asked.message));
+        QVERIFY(asked.message.contains(u"• ~/Library/Caches/com.example.editor"_s));
+        QVERIFY(asked.message.contains(u"• ~/Library/Application Support/Editor"_s));
         QTRY_VERIFY(model.apps().isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(u"Editor uninstalled to the Trash. Empty the Trash to get the space back."_s));
         QCOMPARE(test::logMessages(), QStringList(u"uninstall: %1 plus %2 folder data"_s.arg(bundle, QString::number(dataFolders))));

@@ -59,6 +59,8 @@ private slots:
     void emptyTrashPanelNeedsATrash();
     void resultChipClosesTheResult();
     void idleWarnsWhenTheDiskIsCritical();
+    void dialFigureStaysInsideTheRing_data();
+    void dialFigureStaysInsideTheRing();
     void idleShowsWhenItWasLastCleaned();
     void restartLineFollowsTheClock();
     void rendersEveryPhase();
@@ -351,6 +353,45 @@ void HomeTest::idleWarnsWhenTheDiskIsCritical()
     model.setFree(4'000'000'000);
     QVERIFY(warning->isVisibleTo(&view));
     QCOMPARE(warning->text(), u"Your disk is almost full. Scan to find space."_s);
+}
+
+void HomeTest::dialFigureStaysInsideTheRing_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<qint64>("free");
+    for (const char *language : {"en", "id"}) {
+        QTest::addRow("%s, 76 GB", language) << QString::fromLatin1(language) << 76'090'000'000LL;
+        QTest::addRow("%s, 548 GB", language) << QString::fromLatin1(language) << 548'880'000'000LL;
+        QTest::addRow("%s, 1.2 TB", language) << QString::fromLatin1(language) << 1'234'560'000'000LL;
+    }
+}
+
+// Every corner of the free-space figure lies inside the ring's hole, whatever its length.
+void HomeTest::dialFigureStaysInsideTheRing()
+{
+    QFETCH(QString, language);
+    QFETCH(qint64, free);
+    test::ModelFixture fixture;
+    Prefs::set(Prefs::language, language);
+    Model &model = fixture.startSettled();
+    model.setTotal(2'000'000'000'000);
+    model.setFree(free);
+    SpaceDial dial(model, false);
+    dial.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dial));
+    const auto *figure = dial.findChild<QLabel *>(u"dialFigure"_s);
+    QCOMPARE(figure->text(), dial.bigText());
+    const QFontMetricsF metrics(figure->font());
+    const QPointF middle = figure->mapTo(&dial, figure->rect().center());
+    const QRectF text(middle.x() - metrics.horizontalAdvance(figure->text()) / 2, middle.y() - metrics.height() / 2,
+                      metrics.horizontalAdvance(figure->text()), metrics.height());
+    const QPointF centre(SpaceDial::side / 2.0, SpaceDial::side / 2.0);
+    const qreal hole = SpaceDial::side / 2.0 - SpaceDial::lineWidth;
+    for (const QPointF &corner : {text.topLeft(), text.topRight(), text.bottomLeft(), text.bottomRight()}) {
+        const QPointF away = corner - centre;
+        QVERIFY2(std::hypot(away.x(), away.y()) <= hole, qPrintable(figure->text()));
+    }
+    QVERIFY(metrics.horizontalAdvance(figure->text()) <= figure->width());
 }
 
 void HomeTest::idleShowsWhenItWasLastCleaned()

@@ -17,6 +17,7 @@
 #include "window/StopButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -85,6 +86,10 @@ class PagesTest : public QObject {
 private slots:
     void tickingADownloadTicksLargeFiles();
     void untickingEveryLeftoverDisablesMove();
+    void tickKeepsTheFocusOnItsRow_data();
+    void tickKeepsTheFocusOnItsRow();
+    void revealButtonShowsTheKeyboard();
+    void cutTextHasItsWholeAsATooltip();
     void leftoverRowSaysWhy();
     void appsWithoutAWayToRemoveThemHaveNoUninstall();
     void movingAnAppTileUninstallsIt_data();
@@ -154,6 +159,74 @@ void PagesTest::untickingEveryLeftoverDisablesMove()
     QCOMPARE(model.leftoverSkip().size(), 2);
     QCOMPARE(action(page)->text(), u"Move 0 MB to Trash"_s);
     QVERIFY(!action(page)->isEnabled());
+}
+
+void PagesTest::tickKeepsTheFocusOnItsRow_data()
+{
+    QTest::addColumn<Pane>("pane");
+    QTest::newRow("leftovers") << Pane::leftovers;
+    QTest::newRow("downloads") << Pane::large;
+}
+
+// A tick from the keyboard leaves the keyboard where it was, on the same row, and its
+// footer follows: the page is not built again under the user's hands.
+void PagesTest::tickKeepsTheFocusOnItsRow()
+{
+    QFETCH(Pane, pane);
+    test::ModelFixture fixture;
+    download(fixture, u"movie.mkv"_s, 3'000'000);
+    download(fixture, u"notes.txt"_s, 100'000);
+    Model &model = fixture.startSettled();
+    model.setLeftovers({{fixture.home.path(u".local/share/Gone"_s), 300'000'000, u"Gone"_s, u"~/.local/share"_s},
+                        {fixture.home.path(u".cache/old-tool"_s), 200'000'000, u"old-tool"_s, u"~/.cache"_s}});
+    CategoryPage page(model, pane);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    CheckRow *row = shown<CheckRow>(page).last();
+    const bool before = row->isOn();
+    row->tickBox()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), row->tickBox());
+    const QSet<QString> skipped = model.leftoverSkip();
+    const QSet<QString> chosen = model.largeChosen();
+
+    QTest::keyClick(row->tickBox(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QVERIFY(model.leftoverSkip() != skipped || model.largeChosen() != chosen);
+    QCOMPARE(shown<CheckRow>(page).last(), row);
+    QCOMPARE(row->isOn(), !before);
+    QCOMPARE(QApplication::focusWidget(), row->tickBox());
+    if (pane == Pane::leftovers)
+        QCOMPARE(action(page)->text(), u"Move %1 to Trash"_s.arg(fmt(300'000'000)));
+    else
+        QVERIFY(page.content()->findChild<QLabel *>(u"footer"_s)->text().startsWith(u"1 items"_s));
+
+    // A change made elsewhere (Home unticks everything) reaches the row too.
+    model.setLeftoverSkip({});
+    model.setLargeChosen({});
+    QCOMPARE(row->isOn(), pane == Pane::leftovers);
+}
+
+void PagesTest::revealButtonShowsTheKeyboard()
+{
+    CheckRow row({u"/nowhere/movie.mkv"_s, u"movie.mkv"_s, u"Downloads"_s, 3'000'000, u"/nowhere/movie.mkv"_s}, false);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowActive(&row));
+    const QImage plain = row.revealButton()->grab().toImage();
+    row.revealButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(row.revealButton()->hasFocus());
+    QVERIFY(row.revealButton()->grab().toImage() != plain);
+}
+
+void PagesTest::cutTextHasItsWholeAsATooltip()
+{
+    const QString reason = u"No installed program is called <b>Gone</b>; last changed 40 days ago"_s;
+    FileNameLabel label(reason, FileNameLabel::Tone::secondary);
+    label.resize(label.sizeHint());
+    label.show();
+    QVERIFY(label.toolTip().isEmpty());
+    label.resize(120, label.height());
+    QVERIFY(label.shownText() != reason);
+    QCOMPARE(QTextDocumentFragment::fromHtml(label.toolTip()).toPlainText(), reason);
 }
 
 void PagesTest::leftoverRowSaysWhy()

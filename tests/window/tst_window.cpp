@@ -109,6 +109,17 @@ private slots:
         QCOMPARE(m_window->scanAgainButton()->text(), u"Scan ulang"_s);
     }
 
+    // With the keyboard in the sidebar, its current entry shows it.
+    void sidebarShowsTheKeyboard()
+    {
+        Sidebar *sidebar = m_window->view()->sidebar();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const QImage plain = sidebar->grab().toImage();
+        sidebar->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(sidebar->hasFocus());
+        QVERIFY(sidebar->grab().toImage() != plain);
+    }
+
     void windowLimits()
     {
         QCOMPARE(m_window->windowTitle(), u"Kavo"_s);

@@ -135,7 +135,9 @@ public:
     virtual QString systemName() const = 0;
 
     // --- Session
-    // Asks the desktop session to restart the computer; it shows its own confirmation.
+    // Asks the desktop session to restart the computer; it shows its own confirmation. A
+    // failure without an error text: no session manager answered (none of those Kavo knows
+    // runs); with one: the session manager refused, for that reason.
     virtual Status requestRestart() = 0;
     virtual bool loginItemEnabled() const = 0;
     virtual Status setLoginItemEnabled(bool enabled) = 0;

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -111,27 +112,62 @@ void Model::trash(FileItem item)
         trashDownload(item);
 }
 
+Engine::UninstallFacts Engine::uninstallFacts(const FileItem &item)
+{
+    UninstallFacts facts;
+    facts.flatpak = flatpakOf(item.url);
+    if (facts.flatpak) {
+        const QString id = facts.flatpak->id;
+        const QList<RunningApp> running = Platform::current().runningApplications();
+        facts.running = std::any_of(running.begin(), running.end(), [&id](const RunningApp &app) {
+            return app.bundleId.compare(id, Qt::CaseInsensitive) == 0;
+        });
+        facts.flatpakCommand = flatpakCommand();
+        facts.data = flatpakData(id);
+    } else {
+        const QString location = standardised(item.url);
+        facts.isKavo = location == standardised(Platform::current().ownBundlePath());
+        if (facts.isKavo)
+            return facts;
+        const QList<RunningApp> running = Platform::current().runningApplications();
+        facts.running = std::any_of(running.begin(), running.end(), [&location](const RunningApp &app) {
+            return !app.bundlePath.isEmpty() && standardised(app.bundlePath) == location;
+        });
+        facts.data = appData(item.url);
+    }
+    for (const QString &place : std::as_const(facts.data))
+        facts.sizes.append(size(place));
+    return facts;
+}
+
 void Model::trashApp(FileItem item)
 {
-    if (uninstallFlatpak(item))
-        return;
+    setBusy(true);
+    inBackground([this, item] {
+        const Engine::UninstallFacts facts = Engine::uninstallFacts(item);
+        onInterfaceThread([this, item, facts] {
+            setBusy(false);
+            if (facts.flatpak)
+                askFlatpakUninstall(item, facts);
+            else
+                askUninstall(item, facts);
+        });
+    });
+}
+
+void Model::askUninstall(const FileItem &item, const Engine::UninstallFacts &facts)
+{
     const QString name = nameOf(item);
-    const QString location = standardised(item.url);
-    if (location == standardised(Platform::current().ownBundlePath())) {
+    if (facts.isKavo) {
         setResult(kavo::tr(u"Kavo tidak bisa membuang dirinya sendiri."_s, u"Kavo cannot move itself to the Trash."_s));
         return;
     }
-    for (const RunningApp &app : Platform::current().runningApplications()) {
-        if (!app.bundlePath.isEmpty() && standardised(app.bundlePath) == location) {
-            setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(name), u"Quit %1 first."_s.arg(name)));
-            return;
-        }
+    if (facts.running) {
+        setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(name), u"Quit %1 first."_s.arg(name)));
+        return;
     }
-
-    const QStringList data = Engine::appData(item.url);
-    QList<qint64> sizes;
-    for (const QString &place : data)
-        sizes.append(Engine::size(place));
+    const QStringList &data = facts.data;
+    const QList<qint64> &sizes = facts.sizes;
     const qint64 dataSize = std::accumulate(sizes.begin(), sizes.end(), qint64(0));
     const QString appSize = fmt(item.size);
     const QString title = kavo::tr(u"Uninstall %1?"_s.arg(name), u"Uninstall %1?"_s.arg(name));

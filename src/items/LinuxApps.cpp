@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,7 +203,7 @@ QString lastLine(const QString &output)
     return lines.isEmpty() ? QString() : lines.constLast().trimmed().left(300);
 }
 
-PromptRequest flatpakQuestion(const QString &name, const QStringList &data)
+PromptRequest flatpakQuestion(const QString &name, const QStringList &data, const QList<qint64> &sizes)
 {
     PromptRequest request{kavo::tr(u"Uninstall %1?"_s.arg(name), u"Uninstall %1?"_s.arg(name)), {}, {}};
     const QString cancel = kavo::tr(u"Batal"_s, u"Cancel"_s);
@@ -212,9 +213,7 @@ PromptRequest flatpakQuestion(const QString &name, const QStringList &data)
         request.buttons = {u"Uninstall"_s, cancel};
         return request;
     }
-    qint64 dataSize = 0;
-    for (const QString &place : data)
-        dataSize += Engine::size(place);
+    const qint64 dataSize = std::accumulate(sizes.begin(), sizes.end(), qint64(0));
     request.message = kavo::tr(
         u"Flatpak menghapus aplikasinya; %1 datanya di ~/.var/app dipindah ke Trash dan masih bisa dikembalikan."_s
             .arg(fmt(dataSize)),
@@ -227,34 +226,30 @@ PromptRequest flatpakQuestion(const QString &name, const QStringList &data)
 
 } // namespace
 
-bool Model::uninstallFlatpak(const FileItem &item)
+void Model::askFlatpakUninstall(const FileItem &item, const Engine::UninstallFacts &facts)
 {
-    const std::optional<Engine::FlatpakApp> app = Engine::flatpakOf(item.url);
-    if (!app)
-        return false;
-    const QString name = item.title.isEmpty() ? app->id : item.title;
-    for (const RunningApp &running : Platform::current().runningApplications()) {
-        if (running.bundleId.compare(app->id, Qt::CaseInsensitive) == 0) {
-            setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(name), u"Quit %1 first."_s.arg(name)));
-            return true;
-        }
+    const Engine::FlatpakApp &app = *facts.flatpak;
+    const QString name = item.title.isEmpty() ? app.id : item.title;
+    if (facts.running) {
+        setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(name), u"Quit %1 first."_s.arg(name)));
+        return;
     }
-    const QString flatpak = Engine::flatpakCommand();
+    const QString flatpak = facts.flatpakCommand;
     if (flatpak.isEmpty()) {
         setResult(kavo::tr(u"Gagal: perintah flatpak tidak ada"_s, u"Failed: the flatpak command is missing"_s));
-        return true;
+        return;
     }
-    const QStringList data = Engine::flatpakData(app->id);
-    const PromptRequest request = flatpakQuestion(name, data);
+    const QStringList &data = facts.data;
+    const PromptRequest request = flatpakQuestion(name, data, facts.sizes);
     const int choice = choose(request);
     if (choice == int(request.buttons.size()) - 1)
-        return true;
+        return;
     const QStringList chosenData = choice == 0 ? data : QStringList();
     setBusy(true);
     // The flatpak command removes the application; its data goes through Kavo's own removal.
     auto uninstalled = std::make_shared<ProcessResult>();
     removeInBackground(
-        [app = *app, flatpak, chosenData, uninstalled] {
+        [app, flatpak, chosenData, uninstalled] {
             *uninstalled = Platform::current().runProcess(flatpak, {u"uninstall"_s, u"--noninteractive"_s, app.scope, app.id});
             Engine::RemovalTarget data{u"data"_s, Engine::RemovalWay::moveToTrash, {}, u"uninstall"_s, false};
             for (const QString &place : uninstalled->code == 0 ? chosenData : QStringList())
@@ -265,7 +260,6 @@ bool Model::uninstallFlatpak(const FileItem &item)
             setBusy(false);
             finishFlatpakUninstall(item, name, *uninstalled, report);
         });
-    return true;
 }
 
 void Model::finishFlatpakUninstall(const FileItem &item, const QString &name, const ProcessResult &uninstalled,

@@ -30,6 +30,10 @@ class QTimer;
 
 namespace kavo {
 
+namespace Engine {
+struct UninstallFacts;
+}
+
 // The one observable state of Kavo: every measurement, selection and phase the views show.
 //
 // Threads: a Model lives on the interface thread; every property is read and written there
@@ -305,9 +309,11 @@ private:
     void simulateAdvanced(const QString &id);
     // Writes to the cleanup log, except in demonstration mode, where nothing was removed.
     void logRemoval(const QString &message);
+    // Asks how to uninstall, from what was read on a worker; then uninstalls.
+    void askUninstall(const FileItem &item, const Engine::UninstallFacts &facts);
     void uninstall(const FileItem &item, const QStringList &data);
-    // Uninstalls a Flatpak with the flatpak command after asking; false when the item is none.
-    bool uninstallFlatpak(const FileItem &item);
+    // Uninstalls a Flatpak with the flatpak command after asking.
+    void askFlatpakUninstall(const FileItem &item, const Engine::UninstallFacts &facts);
     void finishFlatpakUninstall(const FileItem &item, const QString &name, const ProcessResult &uninstalled,
                                 const Engine::RemovalReport &report);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).

@@ -181,6 +181,10 @@ private slots:
         m_fixture->prompt->answer = answer;
 
         model.trash(model.apps().first());
+        // Whether it is open and how large its data is are read on a worker: the window
+        // never waits for a walk, and the question comes once they are known.
+        QVERIFY(m_fixture->prompt->asked.isEmpty());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, u"Uninstall Editor?"_s);
         QCOMPARE(asked.buttons, QStringList({u"Uninstall everything"_s, u"App only"_s, u"Cancel"_s}));
@@ -204,6 +208,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 1;
         model.trash(model.apps().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         QCOMPARE(m_fixture->prompt->asked.first().buttons, QStringList({u"Move to Trash"_s, u"Cancel"_s}));
         QCOMPARE(m_fixture->prompt->asked.first().message,
                  u"0 MB. The app moves to the Trash and can still be restored."_s);
@@ -231,6 +236,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         const FileItem item(which == u"own"_s ? QCoreApplication::applicationFilePath() : bundle, 1, {});
         model.trashApp(item);
+        QTRY_VERIFY(model.result().has_value());
         QVERIFY(m_fixture->prompt->asked.isEmpty());
         QTEST(model.result().value_or(QString()), "result");
         QVERIFY(QFileInfo::exists(bundle));
@@ -280,20 +286,35 @@ private slots:
         QCOMPARE(apps.size(), 0);
     }
 
-    // A link in Downloads is the link (its own few bytes), never what it points to; a disk
-    // mounted there is listed and not walked.
-    void downloadsTakeLinksAndMountsAsThemselves()
+    // A link in Downloads or among the portable applications is the link (its own few
+    // bytes), never what it points to; a disk mounted there is listed and not walked.
+    void linksAndMountsAreThemselves_data()
     {
-        test::allocateFile(system(u"/elsewhere/share/big.iso"_s), 4'096'000);
-        QDir().mkpath(home(u"Downloads"_s));
-        QVERIFY(QFile::link(system(u"/elsewhere/share"_s), home(u"Downloads/sharelink"_s)));
-        QCOMPARE(sizeOf(Engine::downloadsTop(12), u"sharelink"_s), qint64(0));
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("mount");
+        QTest::newRow("Downloads") << u"Downloads"_s << u"sharelink"_s << u"stick"_s;
+        QTest::newRow("Applications") << u"Applications"_s << u"Tool.AppImage"_s << u"Stick.app"_s;
+    }
 
-        const auto mounted = test::runWithPrivateMounts([this] {
-            if (!test::mountTmpfs(home(u"Downloads/stick"_s)))
+    void linksAndMountsAreThemselves()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, link);
+        QFETCH(QString, mount);
+        const auto listed = [&folder] {
+            return folder == u"Downloads"_s ? Engine::downloadsTop(12) : Engine::portableAndFlatpakApps();
+        };
+        test::allocateFile(system(u"/elsewhere/share/big.iso"_s), 4'096'000);
+        QDir().mkpath(home(folder));
+        QVERIFY(QFile::link(system(u"/elsewhere/share"_s), home(folder + u'/' + link)));
+        QCOMPARE(sizeOf(listed(), link), qint64(0));
+
+        const auto mounted = test::runWithPrivateMounts([&] {
+            if (!test::mountTmpfs(home(folder + u'/' + mount)))
                 return QByteArray("no mount");
-            test::allocateFile(home(u"Downloads/stick/photos.tar"_s), 4'096'000);
-            return QByteArray::number(sizeOf(Engine::downloadsTop(12), u"stick"_s));
+            test::allocateFile(home(folder + u'/' + mount + u"/photos.tar"_s), 4'096'000);
+            return QByteArray::number(sizeOf(listed(), mount));
         });
         if (!mounted)
             QSKIP("no private mount namespace here (not root)");
@@ -337,7 +358,9 @@ private slots:
         Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 1;
         model.trash(model.downloads().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Tool?"_s);
+        KAVO_WAIT_SETTLED(model);
     }
 
     // ---- AppImages and Flatpaks
@@ -377,6 +400,7 @@ private slots:
         m_fixture->prompt->answer = 0;
 
         model.trash(model.apps().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, u"Uninstall Obsidian?"_s);
         QCOMPARE(asked.buttons, QStringList({u"Uninstall everything"_s, u"App only"_s, u"Cancel"_s}));
@@ -460,6 +484,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 2;
         model.trash(model.apps().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         const QString message = m_fixture->prompt->asked.first().message;
         QVERIFY2(message.contains(u"in 2 folders"_s), qPrintable(message));
         QVERIFY2(message.endsWith(u"\n\n• ~/.config/obsidian (%1)\n• ~/.cache/obsidian (%2)"_s.arg(
@@ -493,6 +518,7 @@ private slots:
         m_fixture->prompt->answer = 0;
 
         model.trash(model.apps().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Boxes?"_s);
         KAVO_WAIT_SETTLED(model);
         QTRY_VERIFY(model.result().has_value());
@@ -531,6 +557,7 @@ private slots:
             {appImage ? RunningApp{u"Obsidian"_s, {}, path} : RunningApp{u"Boxes"_s, u"org.gnome.Boxes"_s, {}}});
         Model &model = m_fixture->startSettled();
         model.trash(model.apps().first());
+        QTRY_VERIFY(model.result().has_value());
         QVERIFY(m_fixture->prompt->asked.isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(appImage ? u"Quit Obsidian first."_s : u"Quit Boxes first."_s));
         QVERIFY(QFileInfo::exists(path));

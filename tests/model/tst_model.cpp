@@ -389,6 +389,7 @@ private slots:
         model.trash(model.downloads().last()); // a sample download
         QCOMPARE(model.apps().size(), 1);
         model.trash(model.apps().first()); // Safari and its data
+        QTRY_VERIFY(model.apps().isEmpty()); // asked once what it holds is read on a worker
         model.emptyTrash();
         for (const AdvItem &item : model.advItems())
             item.action();

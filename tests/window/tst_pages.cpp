@@ -297,8 +297,9 @@ void PagesTest::movingAnAppTileUninstallsIt()
     } else {
         tiles.first()->moveButton()->click();
     }
-    QCOMPARE(fixture.prompt->asked.size(), 1);
+    QTRY_COMPARE(fixture.prompt->asked.size(), 1);
     QCOMPARE(fixture.prompt->asked.first().title, question);
+    KAVO_WAIT_SETTLED(model);
     QVERIFY(QFileInfo::exists(path));
 }
 

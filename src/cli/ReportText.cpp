@@ -35,7 +35,10 @@ QString cachesSection(const Findings &found)
         if (cache.blocker) {
             table.addRow({cache.target.name, skippedNote(*cache.blocker), fmt(cache.bytes)}, Terminal::Tone::warning);
         } else if (cache.bytes > 0) {
+            // Every folder the clean would delete, the first beside the target's name and total.
             table.addRow({cache.target.name, readablePath(cache.places.value(0)), fmt(cache.bytes)});
+            for (const QString &place : cache.places.mid(1))
+                table.addRow({QString(), readablePath(place), QString()});
         }
     }
     table.setEmptyText(kavo::tr(u"Cache sudah bersih."_s, u"Caches are clean."_s));

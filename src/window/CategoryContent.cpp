@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CategoryContent.h"
+#include "window/CacheFolders.h"
 #include "window/StopButton.h"
 
 #include "core/Format.h"
@@ -234,6 +235,16 @@ QWidget *CategoryContent::cacheRow(int index)
         warning->setPalette(palette);
         text->addWidget(warning);
     }
+    auto *folders = new CacheFolders(target, m_model.viewJobs(), m_openCaches.contains(target.id), row);
+    folders->setObjectName(u"folders:"_s + target.id);
+    // The page is built again whenever a size changes; an opened row stays open.
+    connect(folders, &CacheFolders::openChanged, this, [this, id = target.id](bool open) {
+        if (open)
+            m_openCaches.insert(id);
+        else
+            m_openCaches.remove(id);
+    });
+    text->addWidget(folders);
     layout->addWidget(sizeLabel(m_model.sizes().value(target.id, 0), row));
     return row;
 }

@@ -4,6 +4,7 @@
 #include "core/Pane.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class QLabel;
@@ -63,6 +64,7 @@ private:
     QHash<QString, CheckRow *> m_tickRows; // by leftover id or download path
     PrimaryButton *m_move = nullptr;
     QLabel *m_summary = nullptr;
+    QSet<QString> m_openCaches; // cache targets whose folders are shown, by id
 };
 
 } // namespace kavo

@@ -111,6 +111,7 @@ private slots:
     void textsFollowTheLanguage();
     void reportJsonHoldsEveryFinding();
     void reportForAPerson();
+    void reportNamesEveryPlaceOfACache();
     void jsonPathCarriesUndecodableBytes_data();
     void jsonPathCarriesUndecodableBytes();
     void undecodableNameCarriesItsBytes();
@@ -296,6 +297,22 @@ void TestCli::reportForAPerson()
     const QString musicLine = text.sliced(music).section(u'\n', 0, 0);
     QCOMPARE(projectsLine.size(), musicLine.size());
     QVERIFY(projectsLine.endsWith(u"MB"_s) || projectsLine.endsWith(u"KB"_s));
+}
+
+// A cache row names every folder its clean deletes, not only the first.
+void TestCli::reportNamesEveryPlaceOfACache()
+{
+    const World world;
+    const QString caches = world.root() + u"/cache"_s; // XDG_CACHE_HOME
+    test::writeFileOfSize(caches + u"/pip/http/a.whl"_s, 300'000);
+    test::writeFileOfSize(caches + u"/uv/wheels/b.whl"_s, 200'000);
+    const Run run = world.run({u"report"_s});
+    QCOMPARE(run.code, 0);
+    const QString text = QString::fromUtf8(run.out);
+    const qsizetype pip = text.indexOf(caches + u"/pip"_s), uv = text.indexOf(caches + u"/uv"_s);
+    QVERIFY2(pip >= 0 && uv > pip, qPrintable(text));
+    static const QRegularExpression size(u"\\d (KB|MB|GB)"_s);
+    QVERIFY2(!text.sliced(uv).section(u'\n', 0, 0).contains(size), "the total stands once, on the first line");
 }
 
 void TestCli::jsonPathCarriesUndecodableBytes_data()

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Format.h"
 #include "core/Prefs.h"
+#include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 #include "look/PillButton.h"
 #include "look/PrimaryButton.h"
 #include "look/Theme.h"
 #include "support/ModelFixture.h"
+#include "window/CacheFolders.h"
 #include "window/CategoryContent.h"
 #include "window/CategoryLayoutSwitch.h"
 #include "window/CategoryPage.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QSemaphore>
 #include <QTest>
+#include <QToolButton>
 #include <QTextDocumentFragment>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +103,7 @@ private slots:
     void actionsAreDisabledWhileBusy();
     void aLongCleanCanBeStopped();
     void statusReplacesTheNote();
+    void cacheRowNamesItsFolders();
     void resultChipComesAndGoes();
     void longNamesKeepBothEnds();
     void markupInANameIsShownAsTyped_data();
@@ -433,6 +437,33 @@ void PagesTest::statusReplacesTheNote()
     CategoryPage wrapped(model, Pane::cache);
     QCOMPARE(wrapped.content()->findChildren<QLabel *>(u"status"_s).size(), 1);
     QVERIFY(wrapped.content()->minimumSizeHint().width() <= before + 1);
+}
+
+// One row can stand for several folders: it opens to name each with its size, and stays
+// open when the page is built again.
+void PagesTest::cacheRowNamesItsFolders()
+{
+    test::ModelFixture fixture;
+    const QString home = fixture.home.platform().homeDir();
+    test::allocateFile(home + u"/.cache/pip/http/a.whl"_s, 300'000);
+    test::allocateFile(home + u"/.cache/uv/wheels/b.whl"_s, 200'000);
+    Model &model = fixture.startSettled();
+    CategoryPage page(model, Pane::cache);
+    const auto folders = [&page] { return page.content()->findChild<CacheFolders *>(u"folders:pip"_s); };
+    QVERIFY(folders());
+    QVERIFY(!folders()->isOpen());
+    QCOMPARE(folders()->listing(), QString());
+
+    folders()->toggle()->click();
+    const QString expected = u"~/.cache/pip  ·  %1\n~/.cache/uv  ·  %2"_s.arg(
+        fmt(Engine::size(home + u"/.cache/pip"_s)), fmt(Engine::size(home + u"/.cache/uv"_s)));
+    QTRY_COMPARE(folders()->listing(), expected);
+
+    model.setStatuses({{u"npm"_s, u"Skipped"_s}}); // the page is built again
+    QTRY_VERIFY(folders() && folders()->isOpen());
+    QTRY_COMPARE(folders()->listing(), expected);
+    folders()->toggle()->click();
+    QCOMPARE(folders()->listing(), QString());
 }
 
 void PagesTest::resultChipComesAndGoes()

@@ -235,6 +235,15 @@ QWidget *CategoryContent::cacheRow(int index)
         warning->setPalette(palette);
         text->addWidget(warning);
     }
+    // The sample figures of demonstration mode have no folders behind them to name.
+    if (!m_model.demo())
+        text->addWidget(cacheFolders(target, row));
+    layout->addWidget(sizeLabel(m_model.sizes().value(target.id, 0), row));
+    return row;
+}
+
+QWidget *CategoryContent::cacheFolders(const CacheTarget &target, QWidget *row)
+{
     auto *folders = new CacheFolders(target, m_model.viewJobs(), m_openCaches.contains(target.id), row);
     folders->setObjectName(u"folders:"_s + target.id);
     // The page is built again whenever a size changes; an opened row stays open.
@@ -244,9 +253,7 @@ QWidget *CategoryContent::cacheRow(int index)
         else
             m_openCaches.remove(id);
     });
-    text->addWidget(folders);
-    layout->addWidget(sizeLabel(m_model.sizes().value(target.id, 0), row));
-    return row;
+    return folders;
 }
 
 // ---- Leftovers

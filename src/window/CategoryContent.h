@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CacheTarget.h"
 #include "core/Pane.h"
 
 #include <QHash>
@@ -51,6 +52,7 @@ private:
     void buildAppData(QVBoxLayout *stack);
     QLayout *withStopButton(QWidget *button);
     QWidget *cacheRow(int index);
+    QWidget *cacheFolders(const CacheTarget &target, QWidget *row);
     QWidget *leftoverRow(int index);
     QWidget *downloadRow(int index);
     QWidget *appRow(int index);

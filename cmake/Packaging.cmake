@@ -12,7 +12,9 @@ set(desktop ${PROJECT_SOURCE_DIR}/resources/desktop)
 configure_file(${desktop}/kavo.metainfo.xml.in ${PROJECT_BINARY_DIR}/kavo.metainfo.xml @ONLY)
 
 install(TARGETS kavo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${desktop}/kavo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry is named after the application id, as the session bus name and the
+# AppStream id are: desktops match a running window and its activation to it by that name.
+install(FILES ${desktop}/kavo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${KAVO_APP_ID}.desktop)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/kavo.svg ${desktop}/kavo-symbolic.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_BINARY_DIR}/kavo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

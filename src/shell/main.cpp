@@ -42,6 +42,8 @@ int runWindow(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     kavo::describeApplication();
+    // Wayland compositors match the window to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KAVO_APP_ID));
 
     // A start while Kavo runs brings the running one forward instead of making a second.
     kavo::SingleInstance instance(QStringLiteral(KAVO_APP_ID), QDBusConnection::sessionBus());

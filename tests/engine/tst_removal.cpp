@@ -33,15 +33,6 @@ Engine::RemovalTarget targetOf(RemovalWay way, const QStringList &paths = {})
     return target;
 }
 
-QList<Outcome> outcomesOf(const Engine::RemovalReport &report)
-{
-    QList<Outcome> outcomes;
-    for (const Engine::EntryReport &entry : report.with(Outcome::done) + report.with(Outcome::failed)
-             + report.with(Outcome::skipped) + report.with(Outcome::stopped))
-        outcomes.append(entry.outcome);
-    return outcomes;
-}
-
 int stat_mode(const QString &path)
 {
     struct stat st;

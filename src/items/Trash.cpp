@@ -43,7 +43,9 @@ void Model::emptyTrash()
 {
     bool confirmed = false;
     ask(kavo::tr(u"Kosongkan Trash?"_s, u"Empty the Trash?"_s),
-        kavo::tr(u"Semua isi Trash dihapus permanen."_s, u"Everything in the Trash is deleted permanently."_s),
+        m_trashBytes ? kavo::tr(u"Semua isi Trash (%1) dihapus permanen."_s, u"Everything in the Trash (%1) is deleted permanently."_s)
+                           .arg(fmt(trashSize()))
+                     : kavo::tr(u"Semua isi Trash dihapus permanen."_s, u"Everything in the Trash is deleted permanently."_s),
         kavo::tr(u"Kosongkan"_s, u"Empty"_s), [&confirmed] { confirmed = true; });
     if (!confirmed)
         return;

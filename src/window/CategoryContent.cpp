@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CategoryContent.h"
 #include "window/CacheFolders.h"
+#include "window/TrashList.h"
 #include "window/StopButton.h"
 
 #include "core/Format.h"
@@ -325,6 +326,9 @@ void CategoryContent::buildTrash(QVBoxLayout *stack)
     layout->addWidget(sizeLabel(m_model.trashSize(), row));
     box->addRow(row);
     stack->addWidget(box);
+    // The sample figures of demonstration mode have no items behind them.
+    if (readable && !m_model.demo())
+        stack->addWidget(new TrashList(m_model.viewJobs(), m_body));
 
     auto *empty = new PrimaryButton(kavo::tr(u"Kosongkan Trash"_s, u"Empty Trash"_s), u"trash"_s, m_body);
     empty->setEnabled(!m_model.busy());

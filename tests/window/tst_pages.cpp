@@ -17,6 +17,7 @@
 #include "window/FileTile.h"
 #include "window/ResultChip.h"
 #include "window/StopButton.h"
+#include "window/TrashList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QToolButton>
+#include <sys/stat.h>
 #include <QTextDocumentFragment>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +106,7 @@ private slots:
     void aLongCleanCanBeStopped();
     void statusReplacesTheNote();
     void cacheRowNamesItsFolders();
+    void trashListsWhatItHolds();
     void resultChipComesAndGoes();
     void longNamesKeepBothEnds();
     void markupInANameIsShownAsTyped_data();
@@ -464,6 +467,36 @@ void PagesTest::cacheRowNamesItsFolders()
     QTRY_COMPARE(folders()->listing(), expected);
     folders()->toggle()->click();
     QCOMPARE(folders()->listing(), QString());
+}
+
+// The Trash page lists its items largest first with where each came from; an info file
+// without its item is no item, and one that is no regular file (a FIFO would block the
+// read) is not taken.
+void PagesTest::trashListsWhatItHolds()
+{
+    test::ModelFixture fixture;
+    FakePlatform &platform = fixture.home.platform();
+    const QString home = platform.homeDir();
+    test::allocateFile(home + u"/Documents/report.pdf"_s, 300'000);
+    test::allocateFile(home + u"/Music/song.ogg"_s, 900'000);
+    test::allocateFile(home + u"/notes.txt"_s, 40'000);
+    for (const QString &item : {u"/Documents/report.pdf"_s, u"/Music/song.ogg"_s, u"/notes.txt"_s})
+        QVERIFY(platform.moveToTrash(home + item).ok);
+    const QString info = platform.trashFilesDir() + u"/../info/"_s;
+    test::writeFile(info + u"gone.bin.trashinfo"_s, "[Trash Info]\nPath=/x/gone.bin\n");
+    QVERIFY(::mkfifo(QFile::encodeName(info + u"pipe.trashinfo"_s).constData(), 0600) == 0);
+    test::writeFile(platform.trashFilesDir() + u"/pipe"_s, "x");
+    Model &model = fixture.startSettled();
+
+    CategoryPage page(model, Pane::trash);
+    auto *list = page.content()->findChild<TrashList *>();
+    QVERIFY(list);
+    QTRY_COMPARE(list->names(), QStringList({u"song.ogg"_s, u"report.pdf"_s, u"notes.txt"_s}));
+    const QList<QLabel *> labels = list->findChildren<QLabel *>();
+    const bool namesFolder = std::any_of(labels.begin(), labels.end(), [](const QLabel *label) {
+        return label->text().startsWith(u"from ~/Music"_s);
+    });
+    QVERIFY(namesFolder);
 }
 
 void PagesTest::resultChipComesAndGoes()

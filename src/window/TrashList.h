@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+class QThreadPool;
+class QVBoxLayout;
+
+namespace kavo {
+
+// What the Trash holds, item by item: name, the folder it came from, when it was deleted and
+// its size, largest first, the largest 200. Read on a worker when it is made, so a Trash of
+// thousands of items never holds up the window.
+class TrashList : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int shownItems = 200;
+
+    // Lists the user's home Trash.
+    explicit TrashList(QThreadPool &jobs, QWidget *parent = nullptr);
+
+    // The names shown, in order; empty until the Trash is read.
+    QStringList names() const { return m_names; }
+
+signals:
+    void read();
+
+private:
+    QVBoxLayout *m_rows = nullptr;
+    QStringList m_names;
+};
+
+} // namespace kavo

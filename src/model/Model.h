@@ -105,6 +105,10 @@ public:
     bool measuringLevel() const { return m_measuringLevel; }
     // The folder sizes the space scan and the levels opened since have kept.
     const KeptSizes &keptSizes() const { return m_kept; }
+    // The largest files the last space scan met anywhere in the home, largest first.
+    const QList<MapEntry> &largestFiles() const { return m_largestFiles; }
+    // Whether the space map shows its folders or the largest files.
+    MapView mapView() const { return m_mapView; }
 
     void setFree(qint64 value);
     void setTotal(qint64 value);
@@ -138,6 +142,8 @@ public:
     void setSpaceCurrent(const QString &value);
     void setMapLevel(const MapLevel &value);
     void setMeasuringLevel(bool value);
+    void setLargestFiles(const QList<MapEntry> &value);
+    void setMapView(MapView value);
 
     // ---- Derived values
     qint64 quickTotal() const;
@@ -162,9 +168,9 @@ public:
         QString name;
     };
     QList<MapCrumb> mapCrumbs() const;
-    // The largest kept folders inside `folder`, at most `limit`: what the picture of a level
-    // draws inside each block. Memory only.
-    QList<MapEntry> keptFoldersIn(const QString &folder, int limit) const;
+    // The largest kept folders and files inside `folder`, at most `limit`: what the picture
+    // of a level draws inside each block. Memory only.
+    QList<MapEntry> keptEntriesIn(const QString &folder, int limit) const;
     QList<FileItem> largeChosenItems() const;
     // The Trash's measured size; 0 when unmeasured or unmeasurable.
     qint64 trashSize() const;
@@ -266,6 +272,8 @@ signals:
     void spaceCurrentChanged();
     void mapLevelChanged();
     void measuringLevelChanged();
+    void largestFilesChanged();
+    void mapViewChanged();
 
 private:
     struct CleanOutcome;
@@ -287,7 +295,7 @@ private:
     void finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);
-    void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept);
+    void finishSpaceScan(Engine::SpaceScanResult found);
     // A new scan's trees take the place of everything kept, and the open level is read again.
     void replaceKeptSizes(std::vector<KeptTree> trees);
     // The open level is read again once folders in it went: they leave its list.
@@ -368,6 +376,8 @@ private:
     QString m_mapAnchor; // where the crumbs start below the first level
     bool m_measuringLevel = false;
     KeptSizes m_kept;
+    QList<MapEntry> m_largestFiles;
+    MapView m_mapView = MapView::folders;
     quint64 m_levelRequest = 0; // the latest folder asked for
     StopFlag m_levelStop = makeStopFlag();
 };

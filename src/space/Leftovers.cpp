@@ -83,16 +83,17 @@ void Model::scanSpace(bool)
             });
         });
         Engine::log(leftoverLogLine(found.leftovers));
-        auto kept = std::make_shared<std::vector<KeptTree>>(std::move(found.kept));
-        onInterfaceThread([this, found, kept] { finishSpaceScan(found.map, found.leftovers, std::move(*kept)); });
+        auto shared = std::make_shared<Engine::SpaceScanResult>(std::move(found));
+        onInterfaceThread([this, shared] { finishSpaceScan(std::move(*shared)); });
     }, Pool::measuring);
 }
 
-void Model::finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept)
+void Model::finishSpaceScan(Engine::SpaceScanResult found)
 {
-    replaceKeptSizes(std::move(kept));
-    setSpace(map.mid(0, mapLength));
-    setLeftovers(leftovers);
+    replaceKeptSizes(std::move(found.kept));
+    setSpace(found.map.mid(0, mapLength));
+    setLeftovers(found.leftovers);
+    setLargestFiles(found.largestFiles);
     setScanningSpace(false);
     setSpaceScannedAt(Clock::now());
     if (m_phase == Phase::scanning && !m_scanningAdv)

@@ -25,6 +25,8 @@ QString parentOf(const QString &folder)
 
 void Model::setMapLevel(const MapLevel &value) { assign(m_mapLevel, value, &Model::mapLevelChanged); }
 void Model::setMeasuringLevel(bool value) { assign(m_measuringLevel, value, &Model::measuringLevelChanged); }
+void Model::setLargestFiles(const QList<MapEntry> &value) { assign(m_largestFiles, value, &Model::largestFilesChanged); }
+void Model::setMapView(MapView value) { assign(m_mapView, value, &Model::mapViewChanged); }
 
 QList<Model::MapCrumb> Model::mapCrumbs() const
 {
@@ -44,9 +46,9 @@ QList<Model::MapCrumb> Model::mapCrumbs() const
     return crumbs;
 }
 
-QList<MapEntry> Model::keptFoldersIn(const QString &folder, int limit) const
+QList<MapEntry> Model::keptEntriesIn(const QString &folder, int limit) const
 {
-    return Engine::keptFoldersIn(folder, m_kept, limit);
+    return Engine::keptEntriesIn(folder, m_kept, limit);
 }
 
 void Model::openMapHome()

@@ -144,8 +144,8 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
 
     SpaceScanResult result;
     QList<SpaceItem> candidates;
-    const SizeTreeLimits limits;
-    HomeTree tree(home, areas.folders);
+    const SizeTreeLimits limits{.largestFiles = largestFilesKept};
+    HomeTree tree(home, areas.folders, limits);
     int done = 0;
     for (const Entry &entry : entries) {
         const QString name = fileName(entry.path);
@@ -167,7 +167,8 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
             candidates.append(result.map.last());
         }
     }
-    result.kept = tree.build(limits);
+    result.kept = tree.build();
+    result.largestFiles = tree.takeLargestFiles();
     result.leftovers = leftoversAmong(candidates, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);

@@ -28,7 +28,7 @@ namespace {
 constexpr int chipIndex = 2; // after the title and the introduction
 constexpr int treemapHeight = 260;
 // More would be too small to see inside a block.
-constexpr int foldersInsideBlock = 40;
+constexpr int entriesInsideBlock = 40;
 } // namespace
 
 SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
@@ -111,9 +111,8 @@ void SpacePane::updatePicture()
     const auto addBlock = [&](const QString &path, const QString &name, qint64 size, bool opens) {
         TreemapBlock block{path, name, size, opens, {}};
         if (opens) {
-            for (const MapEntry &inside : m_model.keptFoldersIn(path, foldersInsideBlock))
-                block.children.append({inside.path, displayPath(inside.name()),
-                                       inside.size, true, {}});
+            for (const MapEntry &inside : m_model.keptEntriesIn(path, entriesInsideBlock))
+                block.children.append({inside.path, displayPath(inside.name()), inside.size, inside.opens(), {}});
         }
         blocks.append(block);
     };

@@ -27,8 +27,11 @@ struct SizeTreeLimits {
     // folder is depth 0, so the default keeps at least its own level).
     int keepDepth = 1;
     // The largest files of each kept folder, its own and not those below: what a picture
-    // of the folder draws beside its folders. A file kept obeys the share rule too.
+    // of the folder draws beside its folders. A file kept obeys the share rule too, and a
+    // smaller one than `fileAboveBytes` is never kept: it could only show in a folder under
+    // 100 MB, and leaving the small files alone keeps the walk as fast as without them.
     int filesPerFolder = 8;
+    qint64 fileAboveBytes = 1'000'000;
     // The largest files anywhere below the measured folder that the walk keeps, with their
     // paths; none unless asked for.
     int largestFiles = 0;

@@ -141,6 +141,7 @@ public:
         : m_queue(queue)
         , m_bounds(bounds)
         , m_largest(bounds.tree ? std::size_t(std::max(0, bounds.tree->largestFiles)) : 0)
+        , m_fileAbove(bounds.tree ? bounds.tree->fileAboveBytes : 0)
     {
     }
 
@@ -252,7 +253,7 @@ private:
     void countFile(Level &level, const char *name, qint64 bytes)
     {
         level.ownFiles += bytes;
-        if (level.largest.admits(bytes))
+        if (bytes >= m_fileAbove && level.largest.admits(bytes))
             level.largest.add({name, bytes});
         if (m_largest.admits(bytes))
             m_largest.add({pathBelowRoot(level.node, name), bytes});
@@ -392,6 +393,7 @@ private:
     std::vector<std::unique_ptr<char[]>> m_spareBuffers;
     std::string m_drainedName;
     LargestFiles m_largest;
+    qint64 m_fileAbove; // the smallest file a level keeps for its picture
     qint64 m_total = 0;
     long m_entries = 0;
 };

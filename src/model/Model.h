@@ -168,6 +168,9 @@ public:
         QString name;
     };
     QList<MapCrumb> mapCrumbs() const;
+    // What the open level holds in all: the home folder's size on the first level and in
+    // the largest files, else the sum of the level's entries. What each row is a share of.
+    qint64 mapLevelTotal() const;
     // The largest kept folders and files inside `folder`, at most `limit`: what the picture
     // of a level draws inside each block. Memory only.
     QList<MapEntry> keptEntriesIn(const QString &folder, int limit) const;
@@ -214,6 +217,23 @@ public:
     // Goes up one level of mapCrumbs; from the home folder back to the first level.
     void openMapParent();
     void openMapHome();
+    // What the space map offers for one of its items (a row, a block, a largest file).
+    struct MapItemActions {
+        bool opens = false;             // Open, and Show in file manager
+        bool trash = false;             // Move to Trash
+        std::optional<Pane> cleanedOn;  // a cache target or a leftover: the page of its own clean
+    };
+    MapItemActions mapItemActions(const MapEntry &entry) const;
+    // A path as people read it: "~" for the home folder, undecodable bytes shown as such.
+    QString readablePath(const QString &path) const;
+    // An item of the first level as an entry: a folder the scan kept, else what it is now.
+    MapEntry mapEntryOf(const SpaceItem &item) const;
+    // Opens the item with the desktop's default application; shows it in the file manager.
+    void openMapItem(const QString &path);
+    void revealMapItem(const QString &path);
+    // Asks (naming the path and size), then moves the item to the Trash and reads the open
+    // level again. Does nothing for an item the map does not offer to move.
+    void trashMapItem(const MapEntry &entry);
     // Asks, then moves the chosen leftovers to the Trash.
     void trashLeftovers();
     // Moves `items` to the Trash on a worker; offers to delete what the Trash refuses.
@@ -311,6 +331,8 @@ private:
     void finishLeftovers(const Engine::RemovalResult &result, bool permanent);
     void offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 moved);
     void dropRemoved(const QList<SpaceItem> &removed);
+    void dropRemovedPaths(const QSet<QString> &removed);
+    void finishTrashMapItem(const Engine::RemovalResult &result);
     void finishQuickClean(const QMap<QString, QString> &statuses, qint64 freed, int skipped, int failed);
     void publishQuickFigures(const QMap<QString, qint64> &sizes, qint64 free, qint64 total);
     void runRefresh();
@@ -377,6 +399,7 @@ private:
     bool m_measuringLevel = false;
     KeptSizes m_kept;
     QList<MapEntry> m_largestFiles;
+    QStringList m_cacheFolders; // the cache targets' folders at the last scan, cleaned on their own page
     MapView m_mapView = MapView::folders;
     quint64 m_levelRequest = 0; // the latest folder asked for
     StopFlag m_levelStop = makeStopFlag();

@@ -67,7 +67,7 @@ std::unique_ptr<MeasuredFolder> HomeTree::compose(const QString &folder)
             const std::string native = nativePath(entry.path).toStdString();
             if (m_largest.admits(measured.bytes))
                 m_largest.add({native, measured.bytes});
-            if (files.admits(measured.bytes))
+            if (measured.bytes >= m_limits.fileAboveBytes && files.admits(measured.bytes))
                 files.add({nativePath(entry.name).toStdString(), measured.bytes});
         }
         if (measured.folder) {

@@ -94,6 +94,7 @@ void Model::finishSpaceScan(Engine::SpaceScanResult found)
     setSpace(found.map.mid(0, mapLength));
     setLeftovers(found.leftovers);
     setLargestFiles(found.largestFiles);
+    m_cacheFolders = found.cacheFolders;
     setScanningSpace(false);
     setSpaceScannedAt(Clock::now());
     if (m_phase == Phase::scanning && !m_scanningAdv)
@@ -175,7 +176,7 @@ void Model::dropRemoved(const QList<SpaceItem> &removed)
     };
     setLeftovers(keep(m_leftovers));
     setSpace(keep(m_space));
-    reopenMapLevelAfter(ids);
+    dropRemovedPaths(ids);
 }
 
 void Model::finishLeftovers(const Engine::RemovalResult &result, bool permanent)

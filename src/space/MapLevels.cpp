@@ -46,6 +46,18 @@ QList<Model::MapCrumb> Model::mapCrumbs() const
     return crumbs;
 }
 
+qint64 Model::mapLevelTotal() const
+{
+    if (m_mapView == MapView::folders && !m_mapLevel.folder.isEmpty()) {
+        qint64 total = 0;
+        for (const MapEntry &entry : m_mapLevel.entries)
+            total += entry.size;
+        return total;
+    }
+    const auto home = m_kept.find(Engine::url(u"~"_s));
+    return home ? home->tree->bytes(home->node) : 0;
+}
+
 QList<MapEntry> Model::keptEntriesIn(const QString &folder, int limit) const
 {
     return Engine::keptEntriesIn(folder, m_kept, limit);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/SpaceScan.h"
 
+#include "cache/CacheCatalogue.h"
 #include "core/NativePath.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -169,6 +170,8 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
     }
     result.kept = tree.build();
     result.largestFiles = tree.takeLargestFiles();
+    for (const CacheTarget &target : quickTargets())
+        result.cacheFolders += urls(target);
     result.leftovers = leftoversAmong(candidates, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);

@@ -25,6 +25,7 @@ struct SpaceScanResult {
     QList<SpaceItem> leftovers; // the unowned, untouched, large ones among them, largest first
     std::vector<KeptTree> kept; // the home folder's tree of folder sizes (and of areas outside it)
     QList<MapEntry> largestFiles; // the largest files anywhere in the home, largest first
+    QStringList cacheFolders;     // the folders of the cache targets, which have a clean of their own
 };
 
 // How many of the largest files the space scan keeps.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/views/MapCrumbs.h"
 
+#include "core/Clock.h"
+#include "core/Format.h"
+#include "core/RelativeTime.h"
 #include "core/Text.h"
 #include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
@@ -10,6 +13,7 @@
 #include "model/Model.h"
 
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -42,16 +46,43 @@ MapCrumbs::MapCrumbs(Model &model, QWidget *parent)
     m_row->addWidget(m_up);
     m_row->addSpacing(4);
     m_row->addStretch();
+    m_summary = new SecondaryLabel({}, this);
+    m_summary->setFont(textStyle(TextStyle::caption));
+    m_row->addWidget(m_summary);
 
     rebuild();
     recolour();
     connect(&m_model, &Model::mapLevelChanged, this, &MapCrumbs::rebuild);
+    connect(&m_model, &Model::spaceScannedAtChanged, this, &MapCrumbs::updateSummary);
+    // "3 minutes ago" grows older while the page is open.
+    auto *clock = new QTimer(this);
+    clock->setInterval(std::chrono::seconds(30));
+    connect(clock, &QTimer::timeout, this, &MapCrumbs::updateSummary);
+    clock->start();
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &MapCrumbs::recolour);
 }
 
 QStringList MapCrumbs::pieces() const
 {
     return m_texts;
+}
+
+QString MapCrumbs::summaryText() const
+{
+    return m_summary->text();
+}
+
+// A scan within ten minutes reuses the last walk, so how old the figures are is worth saying.
+void MapCrumbs::updateSummary()
+{
+    const std::optional<QDateTime> &measured = m_model.spaceScannedAt();
+    const qint64 total = m_model.mapLevelTotal();
+    if (!measured || total <= 0) {
+        m_summary->clear();
+        return;
+    }
+    const QString when = relativeWhen(*measured, Clock::now());
+    m_summary->setText(kavo::tr(u"%1 · diukur %2"_s, u"%1 · measured %2"_s).arg(fmt(total), when));
 }
 
 QToolButton *MapCrumbs::pieceButton(int index) const
@@ -67,7 +98,8 @@ void MapCrumbs::rebuild()
     m_pieces.clear();
     m_texts.clear();
     const QList<Model::MapCrumb> crumbs = m_model.mapCrumbs();
-    setVisible(crumbs.size() > 1);
+    m_up->setEnabled(crumbs.size() > 1);
+    updateSummary();
     for (qsizetype i = 0; i < crumbs.size(); ++i) {
         const bool elided = crumbs.size() > maxPieces && i > 0 && i < crumbs.size() - (maxPieces - 2);
         if (elided && i != 1)

@@ -17,6 +17,7 @@
 #include "shell/AccessSheet.h"
 #include "shell/MenuBarPanel.h"
 #include "space/views/SpaceList.h"
+#include "space/views/SpacePane.h"
 #include "space/views/SpaceRow.h"
 #include "update/Updater.h"
 #include "window/MainWindow.h"
@@ -250,8 +251,13 @@ void saveWithActions(MainWindow &window, const QString &path, const QString &fil
     }
     if (!row)
         return;
-    const QPoint at = row->mapTo(&window, QPoint(row->width() - 260, row->height() - 6));
+    if (auto *page = window.findChild<SpacePane *>())
+        page->ensureWidgetVisible(row, 0, 120);
+    QTest::qWait(100);
+    QPoint at = row->mapTo(&window, QPoint(row->width() - 260, row->height() - 6));
     list->showActions(list->entryOf(path), window.mapToGlobal(at));
+    if (QMenu *menu = list->openMenu()) // kept inside the window's picture
+        at.setY(std::min(at.y(), window.height() - menu->sizeHint().height() - 12));
     QPixmap shot = settled(window);
     if (QMenu *menu = list->openMenu()) {
         const QPixmap drawn = settled(*menu);

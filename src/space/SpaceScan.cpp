@@ -129,6 +129,20 @@ QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const QDateT
     return leftovers;
 }
 
+// The folders the cache targets name, from their places alone: Codex's old releases are
+// left out, since telling them needs the running processes.
+QStringList cacheFolders()
+{
+    QStringList folders;
+    for (const CacheTarget &target : quickTargets()) {
+        if (target.codexReleases)
+            continue;
+        for (const QString &place : target.paths)
+            folders += placePaths(place, target.skipped);
+    }
+    return folders;
+}
+
 void largestFirst(QList<SpaceItem> &items)
 {
     std::stable_sort(items.begin(), items.end(), [](const SpaceItem &a, const SpaceItem &b) { return a.size > b.size; });
@@ -170,8 +184,7 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
     }
     result.kept = tree.build();
     result.largestFiles = tree.takeLargestFiles();
-    for (const CacheTarget &target : quickTargets())
-        result.cacheFolders += urls(target);
+    result.cacheFolders = cacheFolders();
     result.leftovers = leftoversAmong(candidates, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);

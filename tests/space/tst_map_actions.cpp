@@ -3,6 +3,7 @@
 #include "core/NativePath.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "space/views/MapCrumbs.h"
 #include "space/views/MapItemMenu.h"
 #include "space/views/SpaceList.h"
 #include "space/views/SpacePane.h"
@@ -281,6 +282,12 @@ private slots:
         SpaceRow *row = rowOf(list, projects);
         QVERIFY(row);
         QVERIFY(!row->shareText().isEmpty());
+        // Shares of the level's total, which the crumbs line shows, and the scan's age.
+        // (The home's total as the scan found it: the cleanup log has grown a line since.)
+        QVERIFY(qAbs(model.mapLevelTotal() - Engine::size(root())) <= 64 * 1024);
+        QCOMPARE(row->shareText(), SpaceRow::shareOf(double(row->item().size) / double(model.mapLevelTotal())));
+        QVERIFY(pane.crumbs()->summaryText().startsWith(u"Total "_s));
+        QVERIFY2(pane.measuredText().startsWith(u"Measured "_s), qPrintable(pane.measuredText()));
 
         row->setFocus();
         QTRY_VERIFY(row->actionsButton()->isVisible());

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/views/MapCrumbs.h"
 
-#include "core/Clock.h"
 #include "core/Format.h"
-#include "core/RelativeTime.h"
 #include "core/Text.h"
 #include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
@@ -13,7 +11,6 @@
 #include "model/Model.h"
 
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +43,7 @@ MapCrumbs::MapCrumbs(Model &model, QWidget *parent)
     m_row->addWidget(m_up);
     m_row->addSpacing(4);
     m_row->addStretch();
+    // Pieces go before the stretch, which is second to last: the summary keeps the end.
     m_summary = new SecondaryLabel({}, this);
     m_summary->setFont(textStyle(TextStyle::caption));
     m_row->addWidget(m_summary);
@@ -53,12 +51,7 @@ MapCrumbs::MapCrumbs(Model &model, QWidget *parent)
     rebuild();
     recolour();
     connect(&m_model, &Model::mapLevelChanged, this, &MapCrumbs::rebuild);
-    connect(&m_model, &Model::spaceScannedAtChanged, this, &MapCrumbs::updateSummary);
-    // "3 minutes ago" grows older while the page is open.
-    auto *clock = new QTimer(this);
-    clock->setInterval(std::chrono::seconds(30));
-    connect(clock, &QTimer::timeout, this, &MapCrumbs::updateSummary);
-    clock->start();
+    connect(&m_model, &Model::spaceChanged, this, &MapCrumbs::updateSummary);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &MapCrumbs::recolour);
 }
 
@@ -72,17 +65,10 @@ QString MapCrumbs::summaryText() const
     return m_summary->text();
 }
 
-// A scan within ten minutes reuses the last walk, so how old the figures are is worth saying.
 void MapCrumbs::updateSummary()
 {
-    const std::optional<QDateTime> &measured = m_model.spaceScannedAt();
     const qint64 total = m_model.mapLevelTotal();
-    if (!measured || total <= 0) {
-        m_summary->clear();
-        return;
-    }
-    const QString when = relativeWhen(*measured, Clock::now());
-    m_summary->setText(kavo::tr(u"%1 · diukur %2"_s, u"%1 · measured %2"_s).arg(fmt(total), when));
+    m_summary->setText(total > 0 ? kavo::tr(u"Total %1"_s, u"Total %1"_s).arg(fmt(total)) : QString());
 }
 
 QToolButton *MapCrumbs::pieceButton(int index) const
@@ -132,7 +118,7 @@ void MapCrumbs::addPiece(const QString &name, const QString &folder, bool last)
         piece = button;
     }
     piece->setObjectName(u"crumb"_s);
-    m_row->insertWidget(m_row->count() - 1, piece);
+    m_row->insertWidget(m_row->count() - 2, piece);
     m_pieces.append(piece);
     m_texts.append(name);
 }
@@ -142,7 +128,7 @@ void MapCrumbs::addSeparator()
     auto *separator = new SecondaryLabel(u"›"_s, this);
     separator->setObjectName(u"crumb"_s);
     separator->setAccessibleName(QString());
-    m_row->insertWidget(m_row->count() - 1, separator);
+    m_row->insertWidget(m_row->count() - 2, separator);
 }
 
 void MapCrumbs::recolour()

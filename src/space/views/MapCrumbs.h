@@ -13,7 +13,7 @@ class Model;
 
 // The way from the first level of the space map to the folder open in it: "Home › .local ›
 // share › Steam". A button before it goes up one level; each piece but the last opens its
-// own level. At the end of the line: the level's total and when the map was measured.
+// own level. At the end of the line: the level's total.
 class MapCrumbs : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
     QToolButton *upButton() const { return m_up; }
     // The button of the piece at `index` of pieces(); null for the last piece and for "…".
     QToolButton *pieceButton(int index) const;
-    // "48.2 GB · measured 3 minutes ago"; empty before the first scan.
+    // "Total 48.2 GB"; empty before the first scan.
     QString summaryText() const;
 
     // Pieces shown at most: the first one and the deepest ones.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/views/SpacePane.h"
 
+#include "core/Clock.h"
+#include "core/RelativeTime.h"
 #include "core/Text.h"
 #include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
@@ -21,6 +23,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -98,8 +101,31 @@ void SpacePane::addViewSwitch()
     m_foldersButton = addChoice(kavo::tr(u"Folder"_s, u"Folders"_s), MapView::folders);
     m_largestButton = addChoice(kavo::tr(u"Berkas terbesar"_s, u"Largest files"_s), MapView::largestFiles);
     row->addStretch();
+    m_measured = new SecondaryLabel({}, bar);
+    m_measured->setFont(textStyle(TextStyle::caption));
+    row->addWidget(m_measured);
     m_stack->addWidget(bar);
     connect(&m_model, &Model::mapViewChanged, this, &SpacePane::updateView);
+    connect(&m_model, &Model::spaceScannedAtChanged, this, &SpacePane::updateMeasured);
+    // "3 minutes ago" grows older while the page is open.
+    auto *clock = new QTimer(this);
+    clock->setInterval(std::chrono::seconds(30));
+    connect(clock, &QTimer::timeout, this, &SpacePane::updateMeasured);
+    clock->start();
+    updateMeasured();
+}
+
+QString SpacePane::measuredText() const
+{
+    return m_measured ? m_measured->text() : QString();
+}
+
+// A scan within ten minutes reuses the last walk, so how old the figures are is worth saying.
+void SpacePane::updateMeasured()
+{
+    const std::optional<QDateTime> &when = m_model.spaceScannedAt();
+    m_measured->setText(when ? kavo::tr(u"Diukur %1"_s, u"Measured %1"_s).arg(relativeWhen(*when, Clock::now()))
+                             : QString());
 }
 
 // The largest files have no levels: no crumbs and no picture, only the list.

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QScrollArea>
 
+class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
@@ -48,6 +49,8 @@ public:
     // The switch between the folders and the largest files; null on the leftovers page.
     QToolButton *foldersButton() const { return m_foldersButton; }
     QToolButton *largestButton() const { return m_largestButton; }
+    // "Measured 3 minutes ago" beside the switch; empty before the first scan.
+    QString measuredText() const;
     // Null while the Model has no result line.
     ResultChip *resultChip() const { return m_chip; }
 
@@ -61,6 +64,7 @@ private:
     void updatePicture();
     void updateView();
     void addViewSwitch();
+    void updateMeasured();
     void showBlockActions(const QString &key, const QPoint &globalPos);
     void goUp();
 
@@ -75,6 +79,7 @@ private:
     Treemap *m_treemap = nullptr;
     QToolButton *m_foldersButton = nullptr;
     QToolButton *m_largestButton = nullptr;
+    QLabel *m_measured = nullptr;
     QHash<QString, MapEntry> m_blockEntries; // what each block of the picture stands for
 };
 

@@ -26,6 +26,9 @@ public:
     std::size_t capacity() const { return m_capacity; }
     bool isEmpty() const { return m_files.empty(); }
 
+    // The size a file must pass to enter now: 0 until full, then the smallest kept.
+    qint64 floor() const { return m_files.size() < m_capacity ? 0 : m_files.front().bytes; }
+
     bool admits(qint64 bytes) const
     {
         return bytes > 0 && m_capacity > 0 && (m_files.size() < m_capacity || bytes > m_files.front().bytes);

@@ -33,8 +33,10 @@ struct SizeTreeLimits {
     int filesPerFolder = 8;
     qint64 fileAboveBytes = 1'000'000;
     // The largest files anywhere below the measured folder that the walk keeps, with their
-    // paths; none unless asked for.
+    // paths; none unless asked for. A file no larger than `largestAbove` is not kept: a
+    // caller that already holds as many larger ones spares the walk their paths.
     int largestFiles = 0;
+    qint64 largestAbove = 0;
 
     bool keepsFoldersOf(qint64 bytes, qint64 parentBytes) const
     {

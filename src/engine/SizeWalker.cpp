@@ -142,6 +142,7 @@ public:
         , m_bounds(bounds)
         , m_largest(bounds.tree ? std::size_t(std::max(0, bounds.tree->largestFiles)) : 0)
         , m_fileAbove(bounds.tree ? bounds.tree->fileAboveBytes : 0)
+        , m_largestAbove(bounds.tree ? bounds.tree->largestAbove : 0)
     {
     }
 
@@ -255,7 +256,7 @@ private:
         level.ownFiles += bytes;
         if (bytes >= m_fileAbove && level.largest.admits(bytes))
             level.largest.add({name, bytes});
-        if (m_largest.admits(bytes))
+        if (bytes > m_largestAbove && m_largest.admits(bytes))
             m_largest.add({pathBelowRoot(level.node, name), bytes});
     }
 
@@ -394,6 +395,7 @@ private:
     std::string m_drainedName;
     LargestFiles m_largest;
     qint64 m_fileAbove; // the smallest file a level keeps for its picture
+    qint64 m_largestAbove;
     qint64 m_total = 0;
     long m_entries = 0;
 };

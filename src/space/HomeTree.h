@@ -29,6 +29,9 @@ public:
 
     // The trees: the home folder's, then one per data area outside it. Consumes the walks.
     std::vector<KeptTree> build();
+    // What a file must pass to be among the largest files met so far: a walk still to come
+    // keeps no smaller ones.
+    qint64 largestFloor() const { return m_largest.floor(); }
     // After build(): the largest files met, largest first, with absolute paths.
     QList<MapEntry> takeLargestFiles();
 

@@ -159,13 +159,14 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
 
     SpaceScanResult result;
     QList<SpaceItem> candidates;
-    const SizeTreeLimits limits{.largestFiles = largestFilesKept};
+    SizeTreeLimits limits{.largestFiles = largestFilesKept};
     HomeTree tree(home, areas.folders, limits);
     int done = 0;
     for (const Entry &entry : entries) {
         const QString name = fileName(entry.path);
         if (progress)
             progress(++done / total, displayPath(name));
+        limits.largestAbove = tree.largestFloor();
         Measured measured = measure(entry.path, limits);
         const qint64 bytes = measured.bytes;
         tree.add(entry.path, std::move(measured));

@@ -143,6 +143,7 @@ public:
         , m_largest(bounds.tree ? std::size_t(std::max(0, bounds.tree->largestFiles)) : 0)
         , m_fileAbove(bounds.tree ? bounds.tree->fileAboveBytes : 0)
         , m_largestAbove(bounds.tree ? bounds.tree->largestAbove : 0)
+        , m_filesPerFolder(bounds.tree ? std::size_t(std::max(0, bounds.tree->filesPerFolder)) : 0)
     {
     }
 
@@ -204,7 +205,7 @@ private:
         level.ownsFd = ownsFd;
         level.node = node;
         if (node)
-            level.largest = LargestFiles(std::size_t(std::max(0, m_bounds.tree->filesPerFolder)));
+            level.largest = LargestFiles(m_filesPerFolder);
         level.buffer = takeBuffer();
         level.stream.emplace(fd, level.buffer.get(), listingBufferBytes);
         keepWithinBudget();
@@ -335,7 +336,8 @@ private:
         closeListing(done);
         m_total += done.ownFiles;
         if (done.node) {
-            done.node->files = done.largest.takeLargestFirst();
+            if (!done.largest.isEmpty())
+                done.node->files = done.largest.takeLargestFirst();
             done.node->ownBytes.fetch_add(done.ownFiles, std::memory_order_relaxed);
             finishOne(done.node, *m_bounds.tree);
         }
@@ -396,6 +398,7 @@ private:
     LargestFiles m_largest;
     qint64 m_fileAbove; // the smallest file a level keeps for its picture
     qint64 m_largestAbove;
+    std::size_t m_filesPerFolder;
     qint64 m_total = 0;
     long m_entries = 0;
 };

@@ -47,6 +47,7 @@ void Model::stopWork()
     m_stop = makeStopFlag();
     m_levelStop->store(true);
     m_levelStop = makeStopFlag();
+    stopRemoval();
 }
 
 void Model::startUp()

@@ -80,41 +80,38 @@ void Model::trashMapItem(const MapEntry &entry)
         return;
     const QString shown = readablePath(entry.path);
     const QString size = fmt(entry.size);
-    const SpaceItem item{entry.path, entry.size, displayPath(entry.name()), shown};
     ask(kavo::tr(u"Pindahkan ke Trash?"_s, u"Move to the Trash?"_s),
         kavo::tr(u"%1\n%2 di disk. Masih bisa dikembalikan dari Trash."_s.arg(shown, size),
                  u"%1\n%2 on disk. It can still be restored from the Trash."_s.arg(shown, size)),
-        kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), [this, item] {
+        kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), [this, entry] {
             setBusy(true);
-            inBackground([this, item] {
-                const Engine::RemovalResult result = Engine::moveToTrash({item});
-                onInterfaceThread([this, result] { finishTrashMapItem(result); });
-            });
+            removeInBackground(
+                [entry] {
+                    const Engine::RemovalTarget target{u"map"_s, Engine::RemovalWay::moveToTrash,
+                                                       {{entry.path, entry.size}}, u"peta ruang"_s, true};
+                    return PlannedRemoval{{{target}, {}}, {}, {}, {}};
+                },
+                [this, entry](const PlannedRemoval &, const Engine::RemovalReport &report) {
+                    setBusy(false);
+                    finishTrashMapItem(entry, report);
+                });
         });
 }
 
-void Model::finishTrashMapItem(const Engine::RemovalResult &result)
+// The report was applied already (applyReport): the item left the lists and the open level
+// is being read again. What is left to say is how it went.
+void Model::finishTrashMapItem(const MapEntry &entry, const Engine::RemovalReport &report)
 {
-    setBusy(false);
-    dropRemoved(result.done);
-    if (!result.failed.isEmpty()) {
-        const QString &reason = result.failed.first().second;
+    const QList<Engine::EntryReport> done = report.with(Engine::Outcome::done);
+    if (done.isEmpty()) {
+        const QList<Engine::EntryReport> others = report.target(u"map"_s).entries;
+        const QString reason = others.isEmpty() ? QString() : others.first().reason;
         setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
         return;
     }
-    const QString name = result.done.isEmpty() ? QString() : result.done.first().name;
+    const QString name = displayPath(entry.name());
     setResult(kavo::tr(u"%1 dipindah ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
                        u"%1 moved to the Trash. Empty the Trash to get the space back."_s.arg(name)));
-}
-
-void Model::dropRemovedPaths(const QSet<QString> &removed)
-{
-    QList<MapEntry> largest = m_largestFiles;
-    largest.removeIf([&removed](const MapEntry &file) {
-        return std::any_of(removed.begin(), removed.end(), [&file](const QString &path) { return Engine::within(file.path, path); });
-    });
-    setLargestFiles(largest);
-    reopenMapLevelAfter(removed);
 }
 
 } // namespace kavo

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders Kavo's screens in demonstration mode into PNG files, to look at them:
-//   kavo-shots OUTDIR
+//   kavo-shots OUTDIR [map]
+// With "map" only the space map's pictures are made.
 // Every pane in light and dark, the tray panel, the Home pane in every skin in both, and the
 // space map three folders down after a real scan of a sample home. Each picture
 // is taken once the screen has come to rest. It runs in a throw-away
@@ -15,6 +16,9 @@
 #include "model/Model.h"
 #include "shell/AccessSheet.h"
 #include "shell/MenuBarPanel.h"
+#include "space/views/SpaceList.h"
+#include "space/views/SpacePane.h"
+#include "space/views/SpaceRow.h"
 #include "update/Updater.h"
 #include "window/MainWindow.h"
 
@@ -23,6 +27,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QMenu>
 #include <QPainter>
 #include <QSettings>
 #include <QTcpServer>
@@ -30,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <fcntl.h>
 #include <unistd.h>
@@ -233,7 +239,41 @@ void waitUntil(const std::function<bool()> &done)
         QTest::qWait(50);
 }
 
-// The space map three levels down (Home › .local › share › Steam) after a real scan.
+// The window with the actions of the map's row `path` open over it: a menu is a window of
+// its own, which a grab of the main window does not include.
+void saveWithActions(MainWindow &window, const QString &path, const QString &file)
+{
+    SpaceList *list = window.findChild<SpaceList *>();
+    SpaceRow *row = nullptr;
+    for (SpaceRow *candidate : list->rows()) {
+        if (candidate->item().url == path)
+            row = candidate;
+    }
+    if (!row)
+        return;
+    if (auto *page = window.findChild<SpacePane *>())
+        page->ensureWidgetVisible(row, 0, 120);
+    QTest::qWait(100);
+    QPoint at = row->mapTo(&window, QPoint(row->width() - 260, row->height() - 6));
+    list->showActions(list->entryOf(path), window.mapToGlobal(at));
+    if (QMenu *menu = list->openMenu()) // kept inside the window's picture
+        at.setY(std::min(at.y(), window.height() - menu->sizeHint().height() - 12));
+    QPixmap shot = settled(window);
+    if (QMenu *menu = list->openMenu()) {
+        const QPixmap drawn = settled(*menu);
+        QPainter painter(&shot);
+        painter.drawPixmap(at, drawn);
+        painter.setPen(withOpacity(primaryText(), 0.18));
+        painter.drawRect(QRect(at, drawn.size()).adjusted(0, 0, -1, -1));
+        painter.end();
+        menu->close();
+    }
+    if (!shot.save(file))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+}
+
+// The space map three levels down (Home › .local › share › Steam) after a real scan; the
+// first level with files drawn inside its folders, a row's actions, the largest files.
 void saveMapLevels(MainWindow &window, Model &model, const QString &out)
 {
     const QString home = Platform::current().homeDir();
@@ -247,12 +287,18 @@ void saveMapLevels(MainWindow &window, Model &model, const QString &out)
         Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
         applyAppearance(QString::fromLatin1(appearance));
         window.rebuild();
+        const QLatin1StringView look(appearance);
+        save(window, u"%1/map-files-%2.png"_s.arg(out, look));
+        saveWithActions(window, home + u"/Videos"_s, u"%1/map-actions-%2.png"_s.arg(out, look));
         for (qsizetype i = 0; i < levels.size(); ++i) {
             model.openMapFolder(levels[i]);
             waitUntil([&] { return model.mapLevel().folder == levels[i]; });
-            save(window, u"%1/map-level%2-%3.png"_s.arg(out).arg(i + 1).arg(QLatin1StringView(appearance)));
+            save(window, u"%1/map-level%2-%3.png"_s.arg(out).arg(i + 1).arg(look));
         }
         model.openMapHome();
+        model.setMapView(MapView::largestFiles);
+        save(window, u"%1/map-largest-%2.png"_s.arg(out, look));
+        model.setMapView(MapView::folders);
     }
 }
 
@@ -261,8 +307,9 @@ void saveMapLevels(MainWindow &window, Model &model, const QString &out)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fputs("usage: kavo-shots OUTDIR\n", stderr);
+    const bool mapOnly = argc == 3 && std::strcmp(argv[2], "map") == 0;
+    if (argc != 2 && !mapOnly) {
+        std::fputs("usage: kavo-shots OUTDIR [map]\n", stderr);
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -285,6 +332,10 @@ int main(int argc, char *argv[])
     elsewhere.setGeometry(0, 0, 1, 1);
     elsewhere.show();
     elsewhere.activateWindow();
+    if (mapOnly) {
+        saveMapLevels(window, model, out);
+        return 0;
+    }
     for (const char *appearance : {"terang", "gelap"}) {
         Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
         applyAppearance(QString::fromLatin1(appearance));

@@ -25,7 +25,7 @@ const QList<CommandShape> &commandShapes()
         {{u"report"_s}, Command::report, {u"--json"_s}},
         {{u"clean"_s, u"caches"_s}, Command::cleanCaches, {u"--json"_s, u"--dry-run"_s}},
         {{u"empty-trash"_s}, Command::emptyTrash, {u"--json"_s, u"--yes"_s, u"-y"_s}},
-        {{u"map"_s}, Command::map, {u"--json"_s}, {u"--depth"_s}, true},
+        {{u"map"_s}, Command::map, {u"--json"_s}, {u"--depth"_s, u"--largest"_s}, true},
     };
     return shapes;
 }
@@ -56,18 +56,21 @@ void setFlag(Options &options, const QString &flag)
 // Levels opened at once are printed nested; more than a screen can show indented has no
 // reader, and the nesting of the output stays bounded whatever the depth of the tree.
 constexpr int maxDepth = 100;
+// The largest files are kept in memory while the walk runs: a bound keeps that small.
+constexpr int maxLargest = 100'000;
 
-// An empty text when the value fits the option, else what is wrong with it. "--depth" is
-// the one option with a value so far.
+// An empty text when the value fits the option, else what is wrong with it.
 QString setValue(Options &options, const QString &option, const QString &value)
 {
+    const bool isDepth = option == u"--depth"_s;
+    const int most = isDepth ? maxDepth : maxLargest;
     bool whole = false;
-    const int depth = value.toInt(&whole);
-    if (!whole || depth < 1 || depth > maxDepth)
+    const int number = value.toInt(&whole);
+    if (!whole || number < 1 || number > most)
         return kavo::tr(u"%1 harus bilangan bulat dari 1 sampai %3: %2"_s, u"%1 must be a whole number from 1 to %3: %2"_s)
             .arg(option, value)
-            .arg(maxDepth);
-    options.depth = depth;
+            .arg(most);
+    (isDepth ? options.depth : options.largest) = number;
     return {};
 }
 
@@ -135,6 +138,8 @@ QString usage()
         "                                    isi PATH (bawaan: Home), terbesar dulu; dengan\n"
         "                                    --depth N folder dibuka sampai N tingkat, di bawah\n"
         "                                    tingkat pertama hanya 10 isi terbesar per folder\n"
+        "  kavo map [PATH] --largest N [--json]\n"
+        "                                    N berkas terbesar di mana pun di bawah PATH\n"
         "  kavo --help | --version\n"
         "\n"
         "Kode keluar: 0 selesai, 1 ada yang gagal dihapus atau PATH tidak bisa dibuka,\n"
@@ -149,6 +154,8 @@ QString usage()
         "                                    what fills PATH (default: Home), largest first;\n"
         "                                    --depth N opens folders N levels deep, showing the\n"
         "                                    10 largest entries of each below the first level\n"
+        "  kavo map [PATH] --largest N [--json]\n"
+        "                                    the N largest files anywhere below PATH\n"
         "  kavo --help | --version\n"
         "\n"
         "Exit codes: 0 done, 1 something could not be removed or PATH cannot be opened,\n"

@@ -17,6 +17,7 @@ struct Options {
     bool yes = false;
     QString path = {}; // `map`: the folder to rank; empty for the home folder
     int depth = 1;     // `map`: how many levels are shown, 1 for the folder's own entries
+    int largest = 0;   // `map`: list this many of the largest files below instead; 0 for the ranking
 };
 
 // The exit codes of every command.

@@ -108,15 +108,21 @@ QList<RankedEntry> rankEntries(const Reading &reading, const QString &folder, in
     return ranked;
 }
 
+// The one walk of the folder a person named, its line on the terminal meanwhile.
+Engine::Measured walkNamed(const QString &folder, const SizeTreeLimits &limits, Progress &progress)
+{
+    progress.show(measuringLine(folder));
+    return Engine::measure(folder, limits, Engine::Start::namedFolder);
+}
+
 // Nullopt when Ctrl+C cut it short.
 std::optional<SpaceRanking> rank(const QString &folder, int depth)
 {
     Progress progress;
-    progress.show(measuringLine(folder));
     // Every level that will be opened keeps its folders, so the levels below are read
     // from this one walk.
     const SizeTreeLimits limits{.keepDepth = depth};
-    const Engine::Measured measured = Engine::measure(folder, limits, Engine::Start::namedFolder);
+    const Engine::Measured measured = walkNamed(folder, limits, progress);
     if (interrupted())
         return std::nullopt;
     KeptSizes kept;
@@ -130,6 +136,33 @@ std::optional<SpaceRanking> rank(const QString &folder, int depth)
     return ranking;
 }
 
+// The largest files of one walk; nullopt when Ctrl+C cut it short.
+std::optional<LargestFilesBelow> largestFiles(const QString &folder, int count)
+{
+    Progress progress;
+    const Engine::Measured measured = walkNamed(folder, {.largestFiles = count}, progress);
+    if (interrupted())
+        return std::nullopt;
+    LargestFilesBelow largest{folder};
+    if (measured.folder)
+        largest.files = Engine::fileEntries(measured.folder->largestBelow, folder);
+    return largest;
+}
+
+// Prints what was found as JSON or as text; nothing when Ctrl+C cut it short.
+template <typename Found>
+int print(const std::optional<Found> &found, const Options &options, QJsonObject (*json)(const Found &),
+          QString (*text)(const Found &))
+{
+    if (!found)
+        return exitInterrupted;
+    if (options.json)
+        printJson(json(*found));
+    else
+        Terminal::out(text(*found));
+    return exitDone;
+}
+
 } // namespace
 
 int runMap(const Options &options)
@@ -139,14 +172,9 @@ int runMap(const Options &options)
         Terminal::err(why);
         return exitFailed;
     }
-    const std::optional<SpaceRanking> ranking = rank(folder, options.depth);
-    if (!ranking)
-        return exitInterrupted;
-    if (options.json)
-        printJson(rankingJson(*ranking));
-    else
-        Terminal::out(rankingText(*ranking));
-    return exitDone;
+    if (options.largest > 0)
+        return print(largestFiles(folder, options.largest), options, largestJson, largestText);
+    return print(rank(folder, options.depth), options, rankingJson, rankingText);
 }
 
 } // namespace kavo::cli

@@ -30,12 +30,23 @@ struct SpaceRanking {
     QList<RankedEntry> entries = {};
 };
 
+// What `kavo map --largest N` shows: the largest files anywhere below one folder.
+struct LargestFilesBelow {
+    QString path;
+    QList<MapEntry> files = {}; // largest first, allocated bytes
+};
+
 // `kavo map`: one walk of the folder, then its entries and those of its folders down to
-// the depth, all sized from that walk. Read-only. Gives the exit code.
+// the depth, all sized from that walk; or, with --largest, the largest files that walk
+// met. Read-only. Gives the exit code.
 int runMap(const Options &options);
 
 QJsonObject rankingJson(const SpaceRanking &ranking);
 // The ranking for a person: a name column indented by level, a bar, the size.
 QString rankingText(const SpaceRanking &ranking);
+
+QJsonObject largestJson(const LargestFilesBelow &largest);
+// The largest files for a person: their paths and sizes in a table.
+QString largestText(const LargestFilesBelow &largest);
 
 } // namespace kavo::cli

@@ -53,4 +53,16 @@ QJsonObject rankingJson(const SpaceRanking &ranking)
     return object;
 }
 
+QJsonObject largestJson(const LargestFilesBelow &largest)
+{
+    const auto fileJson = [](const MapEntry &file) {
+        QJsonObject object{{u"size"_s, file.size}};
+        putPath(object, u"path"_s, file.path);
+        return object;
+    };
+    QJsonObject object{{u"largest"_s, arrayOf(largest.files, fileJson)}};
+    putPath(object, u"path"_s, largest.path);
+    return object;
+}
+
 } // namespace kavo::cli

@@ -98,4 +98,13 @@ QString rankingText(const SpaceRanking &ranking)
     return table.render();
 }
 
+QString largestText(const LargestFilesBelow &largest)
+{
+    Table table(kavo::tr(u"Berkas terbesar di %1"_s, u"Largest files in %1"_s).arg(readablePath(largest.path)));
+    for (const MapEntry &file : largest.files)
+        table.addRow({readablePath(file.path), fmt(file.size)});
+    table.setEmptyText(kavo::tr(u"Tidak ada berkas di sini."_s, u"No files here."_s));
+    return table.render();
+}
+
 } // namespace kavo::cli

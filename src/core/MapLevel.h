@@ -10,6 +10,9 @@ namespace kavo {
 // are shown for what they are and never entered.
 enum class MapEntryKind { folder, file, link, mountPoint, unreadable, other };
 
+// What the space map shows: the way down through folders, or the largest files anywhere.
+enum class MapView { folders, largestFiles };
+
 // One entry of a folder opened in the space map.
 struct MapEntry {
     QString path;

@@ -98,6 +98,7 @@ SizeTree SizeTree::pack(MeasuredFolder &root, const SizeTreeLimits &limits)
         node.foldersKept = folder.foldersKept;
         if (!folder.foldersKept)
             continue;
+        tree.packFiles(node, folder, limits);
         node.firstChild = quint32(tree.m_nodes.size());
         node.childCount = quint32(folder.folders.size());
         for (const auto &child : folder.folders) {
@@ -106,19 +107,45 @@ SizeTree SizeTree::pack(MeasuredFolder &root, const SizeTreeLimits &limits)
         }
     }
     tree.m_nodes.shrink_to_fit();
+    tree.m_files.shrink_to_fit();
     tree.m_names.shrink_to_fit();
     return tree;
 }
 
+// A folder's files as far as the share rule keeps them; they come largest first.
+void SizeTree::packFiles(Node &node, const MeasuredFolder &folder, const SizeTreeLimits &limits)
+{
+    node.firstFile = quint32(m_files.size());
+    for (const LargeFile &file : folder.files) {
+        if (node.fileCount == std::numeric_limits<quint8>::max() || !limits.keepsFoldersOf(file.bytes, folder.bytes))
+            break;
+        File packed{file.bytes, quint32(m_names.size()),
+                    quint16(std::min<std::size_t>(file.path.size(), std::numeric_limits<quint16>::max()))};
+        m_names.append(file.path, 0, packed.nameLength);
+        m_files.push_back(packed);
+        ++node.fileCount;
+    }
+}
+
 std::size_t SizeTree::memoryBytes() const
 {
-    return sizeof(SizeTree) + m_nodes.capacity() * sizeof(Node) + m_names.capacity();
+    return sizeof(SizeTree) + m_nodes.capacity() * sizeof(Node) + m_files.capacity() * sizeof(File) + m_names.capacity();
+}
+
+std::string_view SizeTree::text(quint32 offset, quint16 length) const
+{
+    return std::string_view(m_names).substr(offset, length);
 }
 
 std::string_view SizeTree::name(Index node) const
 {
-    const Node &n = m_nodes[node];
-    return std::string_view(m_names).substr(n.nameOffset, n.nameLength);
+    return text(m_nodes[node].nameOffset, m_nodes[node].nameLength);
+}
+
+std::string_view SizeTree::fileName(Index node, Index i) const
+{
+    const File &file = m_files[m_nodes[node].firstFile + i];
+    return text(file.nameOffset, file.nameLength);
 }
 
 std::optional<SizeTree::Index> SizeTree::find(Index parent, std::string_view name) const

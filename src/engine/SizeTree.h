@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/LargestFiles.h"
+
 #include <QtGlobal>
 
 #include <atomic>
@@ -24,6 +26,17 @@ struct SizeTreeLimits {
     // Folders less deep than this keep their folders whatever their size (the measured
     // folder is depth 0, so the default keeps at least its own level).
     int keepDepth = 1;
+    // The largest files of each kept folder, its own and not those below: what a picture
+    // of the folder draws beside its folders. A file kept obeys the share rule too, and a
+    // smaller one than `fileAboveBytes` is never kept: it could only show in a folder under
+    // 100 MB, and leaving the small files alone keeps the walk as fast as without them.
+    int filesPerFolder = 8;
+    qint64 fileAboveBytes = 1'000'000;
+    // The largest files anywhere below the measured folder that the walk keeps, with their
+    // paths; none unless asked for. A file no larger than `largestAbove` is not kept: a
+    // caller that already holds as many larger ones spares the walk their paths.
+    int largestFiles = 0;
+    qint64 largestAbove = 0;
 
     bool keepsFoldersOf(qint64 bytes, qint64 parentBytes) const
     {
@@ -41,6 +54,9 @@ struct MeasuredFolder {
     std::vector<std::unique_ptr<MeasuredFolder>> folders;
     bool foldersKept = true;
     bool pinned = false; // keeps its folders whatever the limits say
+    std::vector<LargeFile> files; // its own largest files (names), largest first
+    // Only on the measured folder: the largest files anywhere below it, paths from it.
+    std::vector<LargeFile> largestBelow;
 
     MeasuredFolder *parent = nullptr;
     int depth = 0;
@@ -75,6 +91,10 @@ public:
     bool foldersKept(Index node) const { return m_nodes[node].foldersKept; }
     Index folderCount(Index node) const { return m_nodes[node].childCount; }
     Index folder(Index node, Index i) const { return m_nodes[node].firstChild + i; }
+    // The largest files of a folder that kept its folders, largest first.
+    Index fileCount(Index node) const { return m_nodes[node].fileCount; }
+    qint64 fileBytes(Index node, Index i) const { return m_files[m_nodes[node].firstFile + i].bytes; }
+    std::string_view fileName(Index node, Index i) const;
 
     std::optional<Index> find(Index parent, std::string_view name) const;
     // `components` are names below the root, each the system's bytes.
@@ -86,11 +106,22 @@ private:
         quint32 nameOffset = 0;
         quint32 firstChild = 0;
         quint32 childCount = 0;
+        quint32 firstFile = 0;
         quint16 nameLength = 0;
+        quint8 fileCount = 0;
         bool foldersKept = false;
     };
+    struct File {
+        qint64 bytes = 0;
+        quint32 nameOffset = 0;
+        quint16 nameLength = 0;
+    };
+
+    void packFiles(Node &node, const MeasuredFolder &folder, const SizeTreeLimits &limits);
+    std::string_view text(quint32 offset, quint16 length) const;
 
     std::vector<Node> m_nodes;
+    std::vector<File> m_files;
     std::string m_names;
 };
 

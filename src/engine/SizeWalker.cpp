@@ -2,6 +2,7 @@
 #include "engine/SizeWalker.h"
 
 #include "engine/DirStream.h"
+#include "engine/LargestFiles.h"
 #include "engine/MountIdentity.h"
 #include "engine/SizeTree.h"
 #include "engine/Stop.h"
@@ -120,6 +121,8 @@ void finishOne(MeasuredFolder *folder, const SizeTreeLimits &limits)
                 child->foldersKept = false;
                 child->folders.clear();
                 child->folders.shrink_to_fit();
+                child->files.clear();
+                child->files.shrink_to_fit();
             }
         }
         folder = folder->parent;
@@ -134,9 +137,19 @@ void finishOne(MeasuredFolder *folder, const SizeTreeLimits &limits)
 // are the ones it had, so a tree moved meanwhile is not walked as if it were the same.
 class Walker {
 public:
-    Walker(WorkQueue &queue, const WalkBounds &bounds) : m_queue(queue), m_bounds(bounds) {}
+    Walker(WorkQueue &queue, const WalkBounds &bounds)
+        : m_queue(queue)
+        , m_bounds(bounds)
+        , m_largest(bounds.tree ? std::size_t(std::max(0, bounds.tree->largestFiles)) : 0)
+        , m_fileAbove(bounds.tree ? bounds.tree->fileAboveBytes : 0)
+        , m_largestAbove(bounds.tree ? bounds.tree->largestAbove : 0)
+        , m_filesPerFolder(bounds.tree ? std::size_t(std::max(0, bounds.tree->filesPerFolder)) : 0)
+    {
+    }
 
     qint64 total() const { return m_total; }
+    // The largest files this thread met, paths from the walk's folder.
+    LargestFiles &largest() { return m_largest; }
 
     // Walks the folder open as `dirFd` (borrowed). When the walk keeps a tree, `node` is the
     // folder's node, which this call finishes once (see finishOne).
@@ -179,6 +192,7 @@ private:
         ino_t inode = 0; // device and inode are read when the level closes
         MeasuredFolder *node = nullptr;
         qint64 ownFiles = 0;
+        LargestFiles largest; // its own largest files, when the walk keeps a tree
         std::unique_ptr<char[]> buffer; // while the listing is open
         std::optional<DirStream> stream;
         std::vector<std::string> folders; // names still to walk once the listing is read
@@ -190,6 +204,8 @@ private:
         level.fd = fd;
         level.ownsFd = ownsFd;
         level.node = node;
+        if (node)
+            level.largest = LargestFiles(m_filesPerFolder);
         level.buffer = takeBuffer();
         level.stream.emplace(fd, level.buffer.get(), listingBufferBytes);
         keepWithinBudget();
@@ -221,7 +237,7 @@ private:
     {
         switch (entry.kind) {
         case EntryKind::directory: return true;
-        case EntryKind::file: level.ownFiles += fileBytes(level.fd, entry.name); return false;
+        case EntryKind::file: countFile(level, entry.name, fileBytes(level.fd, entry.name)); return false;
         case EntryKind::unknown: break;
         case EntryKind::symlink:
         case EntryKind::other: return false;
@@ -230,8 +246,32 @@ private:
         if (::fstatat(level.fd, entry.name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return false;
         if (S_ISREG(st.st_mode))
-            level.ownFiles += allocatedBytes(st);
+            countFile(level, entry.name, allocatedBytes(st));
         return S_ISDIR(st.st_mode);
+    }
+
+    // A file's bytes go to its level; a large one is remembered by name for the level and
+    // by path for the walk. Most files fail both comparisons and cost nothing more.
+    void countFile(Level &level, const char *name, qint64 bytes)
+    {
+        level.ownFiles += bytes;
+        if (bytes >= m_fileAbove && level.largest.admits(bytes))
+            level.largest.add({name, bytes});
+        if (bytes > m_largestAbove && m_largest.admits(bytes))
+            m_largest.add({pathBelowRoot(level.node, name), bytes});
+    }
+
+    // The path from the walk's folder: the names of the folders on the way, which stay
+    // while a folder below them is walked.
+    static std::string pathBelowRoot(const MeasuredFolder *folder, const char *name)
+    {
+        std::vector<const std::string *> names;
+        for (; folder && folder->parent; folder = folder->parent)
+            names.push_back(&folder->name);
+        std::string path;
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            path.append(**it).push_back('/');
+        return path.append(name);
     }
 
     void closeListing(Level &level)
@@ -296,6 +336,8 @@ private:
         closeListing(done);
         m_total += done.ownFiles;
         if (done.node) {
+            if (!done.largest.isEmpty())
+                done.node->files = done.largest.takeLargestFirst();
             done.node->ownBytes.fetch_add(done.ownFiles, std::memory_order_relaxed);
             finishOne(done.node, *m_bounds.tree);
         }
@@ -353,6 +395,10 @@ private:
     std::vector<Level> m_levels;
     std::vector<std::unique_ptr<char[]>> m_spareBuffers;
     std::string m_drainedName;
+    LargestFiles m_largest;
+    qint64 m_fileAbove; // the smallest file a level keeps for its picture
+    qint64 m_largestAbove;
+    std::size_t m_filesPerFolder;
     qint64 m_total = 0;
     long m_entries = 0;
 };
@@ -377,10 +423,14 @@ public:
         if (!m_helpers.empty())
             m_caller.serve();
         qint64 total = m_caller.total();
+        LargestFiles &largest = m_caller.largest();
         for (auto &helper : m_helpers) {
             helper.thread.join();
             total += helper.walker->total();
+            largest.addAll(helper.walker->largest().takeLargestFirst());
         }
+        if (root)
+            root->largestBelow = largest.takeLargestFirst();
         return total;
     }
 

@@ -41,6 +41,7 @@ constexpr SymbolGlyph table[] = {
     {"doc", 0xe24d},                             // insert_drive_file
     {"doc.badge.clock", 0xf1bb},                 // pending_actions
     {"doc.on.doc", 0xe173},                      // file_copy
+    {"ellipsis", 0xe5d3},                        // more_horiz
     {"exclamationmark.triangle.fill", 0xe002},   // warning
     {"externaldrive", 0xe1db},                   // storage
     {"folder", 0xe2c7},                          // folder

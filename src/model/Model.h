@@ -120,6 +120,10 @@ public:
     bool measuringLevel() const { return m_measuringLevel; }
     // The folder sizes the space scan and the levels opened since have kept.
     const KeptSizes &keptSizes() const { return m_kept; }
+    // The largest files the last space scan met anywhere in the home, largest first.
+    const QList<MapEntry> &largestFiles() const { return m_largestFiles; }
+    // Whether the space map shows its folders or the largest files.
+    MapView mapView() const { return m_mapView; }
 
     void setFree(qint64 value);
     void setTotal(qint64 value);
@@ -155,6 +159,8 @@ public:
     void setSpaceCurrent(const QString &value);
     void setMapLevel(const MapLevel &value);
     void setMeasuringLevel(bool value);
+    void setLargestFiles(const QList<MapEntry> &value);
+    void setMapView(MapView value);
 
     // ---- Derived values
     qint64 quickTotal() const;
@@ -179,9 +185,12 @@ public:
         QString name;
     };
     QList<MapCrumb> mapCrumbs() const;
-    // The largest kept folders inside `folder`, at most `limit`: what the picture of a level
-    // draws inside each block. Memory only.
-    QList<MapEntry> keptFoldersIn(const QString &folder, int limit) const;
+    // What the open level holds in all: the home folder's size on the first level and in
+    // the largest files, else the sum of the level's entries. What each row is a share of.
+    qint64 mapLevelTotal() const;
+    // The largest kept folders and files inside `folder`, at most `limit`: what the picture
+    // of a level draws inside each block. Memory only.
+    QList<MapEntry> keptEntriesIn(const QString &folder, int limit) const;
     QList<FileItem> largeChosenItems() const;
     // The Trash's measured size; 0 when unmeasured or unmeasurable.
     qint64 trashSize() const;
@@ -225,6 +234,23 @@ public:
     // Goes up one level of mapCrumbs; from the home folder back to the first level.
     void openMapParent();
     void openMapHome();
+    // What the space map offers for one of its items (a row, a block, a largest file).
+    struct MapItemActions {
+        bool opens = false;             // Open, and Show in file manager
+        bool trash = false;             // Move to Trash
+        std::optional<Pane> cleanedOn;  // a cache target or a leftover: the page of its own clean
+    };
+    MapItemActions mapItemActions(const MapEntry &entry) const;
+    // A path as people read it: "~" for the home folder, undecodable bytes shown as such.
+    QString readablePath(const QString &path) const;
+    // An item of the first level as an entry: a folder the scan kept, else what it is now.
+    MapEntry mapEntryOf(const SpaceItem &item) const;
+    // Opens the item with the desktop's default application; shows it in the file manager.
+    void openMapItem(const QString &path);
+    void revealMapItem(const QString &path);
+    // Asks (naming the path and size), then moves the item to the Trash and reads the open
+    // level again. Does nothing for an item the map does not offer to move.
+    void trashMapItem(const MapEntry &entry);
     // Asks, then moves the chosen leftovers to the Trash.
     void trashLeftovers();
     // Moves `items` to the Trash on a worker; offers to delete what the Trash refuses.
@@ -289,6 +315,8 @@ signals:
     void spaceCurrentChanged();
     void mapLevelChanged();
     void measuringLevelChanged();
+    void largestFilesChanged();
+    void mapViewChanged();
 
 private:
     // A removal as a worker plans it: the plan, with what the plan left out and why.
@@ -318,13 +346,14 @@ private:
                                 const Engine::RemovalReport &report);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);
-    void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept);
+    void finishSpaceScan(Engine::SpaceScanResult found);
     // A new scan's trees take the place of everything kept, and the open level is read again.
     void replaceKeptSizes(std::vector<KeptTree> trees);
     // The open level is read again once folders in it went: they leave its list.
     void reopenMapLevelAfter(const QSet<QString> &removed);
     void finishMapLevel(quint64 request, Engine::MapLevelRead read);
     void dropRemoved(const QSet<QString> &removed);
+    void finishTrashMapItem(const MapEntry &entry, const Engine::RemovalReport &report);
     // Leftovers planned for the Trash, looked at again on the worker first.
     static PlannedRemoval leftoverPlan(const QList<SpaceItem> &items);
     void finishLeftovers(const PlannedRemoval &planned, const Engine::RemovalReport &report);
@@ -407,6 +436,9 @@ private:
     QString m_mapAnchor; // where the crumbs start below the first level
     bool m_measuringLevel = false;
     KeptSizes m_kept;
+    QList<MapEntry> m_largestFiles;
+    QStringList m_cacheFolders; // the cache targets' folders at the last scan, cleaned on their own page
+    MapView m_mapView = MapView::folders;
     quint64 m_levelRequest = 0; // the latest folder asked for
     StopFlag m_levelStop = makeStopFlag();
     StopFlag m_removalStop = makeStopFlag();

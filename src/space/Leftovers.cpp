@@ -109,16 +109,18 @@ void Model::scanSpace(bool)
         });
         found.leftovers = outsideCaches(found.leftovers, targets);
         Engine::log(leftoverLogLine(found.leftovers));
-        auto kept = std::make_shared<std::vector<KeptTree>>(std::move(found.kept));
-        onInterfaceThread([this, found, kept] { finishSpaceScan(found.map, found.leftovers, std::move(*kept)); });
+        auto shared = std::make_shared<Engine::SpaceScanResult>(std::move(found));
+        onInterfaceThread([this, shared] { finishSpaceScan(std::move(*shared)); });
     }, Pool::measuring);
 }
 
-void Model::finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept)
+void Model::finishSpaceScan(Engine::SpaceScanResult found)
 {
-    replaceKeptSizes(std::move(kept));
-    setSpace(map.mid(0, mapLength));
-    setLeftovers(leftovers);
+    replaceKeptSizes(std::move(found.kept));
+    setSpace(found.map.mid(0, mapLength));
+    setLeftovers(found.leftovers);
+    setLargestFiles(found.largestFiles);
+    m_cacheFolders = found.cacheFolders;
     setScanningSpace(false);
     setSpaceScannedAt(Clock::now());
     if (m_phase == Phase::scanning && !m_scanningAdv)
@@ -190,6 +192,11 @@ void Model::dropRemoved(const QSet<QString> &ids)
     };
     setLeftovers(keep(m_leftovers));
     setSpace(keep(m_space));
+    QList<MapEntry> largest = m_largestFiles;
+    largest.removeIf([&ids](const MapEntry &file) {
+        return std::any_of(ids.begin(), ids.end(), [&file](const QString &path) { return Engine::within(file.path, path); });
+    });
+    setLargestFiles(largest);
     reopenMapLevelAfter(ids);
 }
 

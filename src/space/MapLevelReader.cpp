@@ -154,22 +154,40 @@ MapLevelRead readMapLevel(const QString &folder, const KeptSizes &kept, const Sp
     return read;
 }
 
-QList<MapEntry> keptFoldersIn(const QString &folder, const KeptSizes &kept, int limit)
+QList<MapEntry> fileEntries(const std::vector<LargeFile> &files, const QString &folder)
 {
-    QList<MapEntry> folders;
+    const QString prefix = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+    QList<MapEntry> entries;
+    entries.reserve(qsizetype(files.size()));
+    for (const LargeFile &file : files)
+        entries.append({prefix + pathFromNative(QByteArrayView(file.path.data(), qsizetype(file.path.size()))), file.bytes,
+                        MapEntryKind::file});
+    return entries;
+}
+
+QList<MapEntry> keptEntriesIn(const QString &folder, const KeptSizes &kept, int limit)
+{
+    QList<MapEntry> entries;
     const auto found = kept.find(folder);
     if (!found || !found->tree->foldersKept(found->node))
-        return folders;
+        return entries;
     const SizeTree &tree = *found->tree;
+    const SizeTree::Index node = found->node;
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    const SizeTree::Index count = std::min<SizeTree::Index>(tree.folderCount(found->node), SizeTree::Index(std::max(0, limit)));
-    for (SizeTree::Index i = 0; i < count; ++i) {
-        const SizeTree::Index child = tree.folder(found->node, i);
-        const std::string_view name = tree.name(child);
-        folders.append({prefix + pathFromNative(QByteArrayView(name.data(), qsizetype(name.size()))), tree.bytes(child),
-                        MapEntryKind::folder});
+    const auto pathOf = [&prefix](std::string_view name) {
+        return prefix + pathFromNative(QByteArrayView(name.data(), qsizetype(name.size())));
+    };
+    // Both are kept largest first: the largest of all lie among the first `limit` of each.
+    const SizeTree::Index most = SizeTree::Index(std::max(0, limit));
+    for (SizeTree::Index i = 0; i < std::min(most, tree.folderCount(node)); ++i) {
+        const SizeTree::Index child = tree.folder(node, i);
+        entries.append({pathOf(tree.name(child)), tree.bytes(child), MapEntryKind::folder});
     }
-    return folders;
+    for (SizeTree::Index i = 0; i < std::min(most, tree.fileCount(node)); ++i)
+        entries.append({pathOf(tree.fileName(node, i)), tree.fileBytes(node, i), MapEntryKind::file});
+    largestFirst(entries);
+    entries.resize(std::min<qsizetype>(entries.size(), std::max(0, limit)));
+    return entries;
 }
 
 } // namespace kavo::Engine

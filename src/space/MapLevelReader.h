@@ -23,7 +23,12 @@ struct MapLevelRead {
 MapLevelRead readMapLevel(const QString &folder, const KeptSizes &kept, const SpaceProgress &progress = {},
                           const QString &anchor = {});
 
-// The kept folders inside `folder`, largest first, at most `limit` of them. Memory only.
-QList<MapEntry> keptFoldersIn(const QString &folder, const KeptSizes &kept, int limit);
+// Files a walk kept as entries of the map, their paths below `folder`; with no folder the
+// paths are absolute already.
+QList<MapEntry> fileEntries(const std::vector<LargeFile> &files, const QString &folder = {});
+
+// The kept folders inside `folder` and the largest files kept beside them, largest first,
+// at most `limit` of them. Memory only.
+QList<MapEntry> keptEntriesIn(const QString &folder, const KeptSizes &kept, int limit);
 
 } // namespace kavo::Engine

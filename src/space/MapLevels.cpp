@@ -25,6 +25,8 @@ QString parentOf(const QString &folder)
 
 void Model::setMapLevel(const MapLevel &value) { assign(m_mapLevel, value, &Model::mapLevelChanged); }
 void Model::setMeasuringLevel(bool value) { assign(m_measuringLevel, value, &Model::measuringLevelChanged); }
+void Model::setLargestFiles(const QList<MapEntry> &value) { assign(m_largestFiles, value, &Model::largestFilesChanged); }
+void Model::setMapView(MapView value) { assign(m_mapView, value, &Model::mapViewChanged); }
 
 QList<Model::MapCrumb> Model::mapCrumbs() const
 {
@@ -44,9 +46,21 @@ QList<Model::MapCrumb> Model::mapCrumbs() const
     return crumbs;
 }
 
-QList<MapEntry> Model::keptFoldersIn(const QString &folder, int limit) const
+qint64 Model::mapLevelTotal() const
 {
-    return Engine::keptFoldersIn(folder, m_kept, limit);
+    if (m_mapView == MapView::folders && !m_mapLevel.folder.isEmpty()) {
+        qint64 total = 0;
+        for (const MapEntry &entry : m_mapLevel.entries)
+            total += entry.size;
+        return total;
+    }
+    const auto home = m_kept.find(Engine::url(u"~"_s));
+    return home ? home->tree->bytes(home->node) : 0;
+}
+
+QList<MapEntry> Model::keptEntriesIn(const QString &folder, int limit) const
+{
+    return Engine::keptEntriesIn(folder, m_kept, limit);
 }
 
 void Model::openMapHome()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/SpaceScan.h"
 
+#include "cache/CacheCatalogue.h"
 #include "core/NativePath.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
@@ -121,6 +122,20 @@ QList<SpaceItem> leftoversAmong(const QList<SpaceItem> &candidates, const QDateT
     return leftovers;
 }
 
+// The folders the cache targets name, from their places alone: Codex's old releases are
+// left out, since telling them needs the running processes.
+QStringList cacheFolders()
+{
+    QStringList folders;
+    for (const CacheTarget &target : quickTargets()) {
+        if (target.codexReleases)
+            continue;
+        for (const QString &place : target.paths)
+            folders += placePaths(place, target.skipped);
+    }
+    return folders;
+}
+
 void largestFirst(QList<SpaceItem> &items)
 {
     std::stable_sort(items.begin(), items.end(), [](const SpaceItem &a, const SpaceItem &b) { return a.size > b.size; });
@@ -137,13 +152,14 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
 
     SpaceScanResult result;
     QList<SpaceItem> candidates;
-    const SizeTreeLimits limits;
-    HomeTree tree(home, areas.folders);
+    SizeTreeLimits limits{.largestFiles = largestFilesKept};
+    HomeTree tree(home, areas.folders, limits);
     int done = 0;
     for (const Entry &entry : entries) {
         const QString name = fileName(entry.path);
         if (progress)
             progress(++done / total, displayPath(name));
+        limits.largestAbove = tree.largestFloor();
         Measured measured = measure(entry.path, limits);
         const qint64 bytes = measured.bytes;
         tree.add(entry.path, std::move(measured));
@@ -162,7 +178,9 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
                 candidates.append(result.map.last());
         }
     }
-    result.kept = tree.build(limits);
+    result.kept = tree.build();
+    result.largestFiles = tree.takeLargestFiles();
+    result.cacheFolders = cacheFolders();
     result.leftovers = leftoversAmong(candidates, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Clock.h"
+#include "core/MapLevel.h"
 #include "core/SpaceItem.h"
 #include "space/KeptSizes.h"
 
@@ -23,7 +24,12 @@ struct SpaceScanResult {
     QList<SpaceItem> map;       // every sizeable folder, largest first
     QList<SpaceItem> leftovers; // the unowned, untouched, large ones among them, largest first
     std::vector<KeptTree> kept; // the home folder's tree of folder sizes (and of areas outside it)
+    QList<MapEntry> largestFiles; // the largest files anywhere in the home, largest first
+    QStringList cacheFolders;     // the folders of the cache targets, which have a clean of their own
 };
+
+// How many of the largest files the space scan keeps.
+inline constexpr int largestFilesKept = 200;
 
 // Called on the scanning worker before each entry is measured: the fraction done and the
 // name of the entry.
@@ -32,7 +38,7 @@ using SpaceProgress = std::function<void(double fraction, const QString &name)>;
 // Measures every entry of the home folder and of the platform's data areas once (a home
 // entry that holds an area is measured area by area instead), and finds the leftovers of
 // removed applications among them. The walks are kept as a tree of the home folder (see
-// HomeTree). Blocks; never fails.
+// HomeTree), and the largest files they met are kept too. Blocks; never fails.
 // `now` is when the leftover pass starts; only tests give another.
 SpaceScanResult spaceScan(const SpaceProgress &progress = {}, const QDateTime &now = Clock::now());
 

@@ -139,6 +139,7 @@ private slots:
     void mapRefusesWhatIsNotAFolder();
     void mapMarksUnreadableFolders();
     void mapLeavesOtherFileSystemsClosed();
+    void mapListsTheLargestFiles();
 };
 
 void TestCli::usageErrorsExitTwo_data()
@@ -154,6 +155,8 @@ void TestCli::usageErrorsExitTwo_data()
     QTest::newRow("map depth=-1") << QStringList{u"map"_s, u"--depth=-1"_s};
     QTest::newRow("map depth without value") << QStringList{u"map"_s, u"--depth"_s};
     QTest::newRow("map two paths") << QStringList{u"map"_s, u"/tmp"_s, u"/usr"_s};
+    QTest::newRow("map largest 0") << QStringList{u"map"_s, u"--largest"_s, u"0"_s};
+    QTest::newRow("map largest without value") << QStringList{u"map"_s, u"--largest"_s};
 }
 
 void TestCli::usageErrorsExitTwo()
@@ -874,6 +877,40 @@ void TestCli::mapLeavesOtherFileSystemsClosed()
     QCOMPARE(usb[u"kind"_s].toString(), u"mountPoint"_s);
     QCOMPARE(usb[u"size"_s].toInteger(), 0);
     QVERIFY(!usb.contains(u"entries"_s));
+}
+
+// The largest files anywhere below PATH, largest first, in allocated bytes; a link to a
+// bigger file is not followed and a name that is not UTF-8 carries its bytes.
+void TestCli::mapListsTheLargestFiles()
+{
+    const World world;
+    buildRankedHome(world);
+    test::allocateFile(world.root() + u"/outside/huge.bin"_s, 9'000'000);
+    QVERIFY(QFile::link(world.root() + u"/outside/huge.bin"_s, world.path(u"Projects/link.bin"_s)));
+    const QByteArray odd = QFile::encodeName(world.path(u"Projects/sub"_s)) + "/caf\xe9.bin";
+    const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(::ftruncate(fd, 0) == 0 && ::write(fd, QByteArray(700'000, 'k').constData(), 700'000) == 700'000);
+    ::close(fd);
+
+    const Run run = world.run({u"map"_s, u"--largest"_s, u"3"_s, u"--json"_s});
+    ::unlink(odd.constData()); // QTemporaryDir cannot remove such a name
+    QCOMPARE(run.code, 0);
+    const QJsonObject json = run.json();
+    QCOMPARE(json[u"path"_s].toString(), world.home());
+    const QJsonArray largest = json[u"largest"_s].toArray();
+    QCOMPARE(largest.size(), 3);
+    QCOMPARE(largest[0][u"path"_s].toString(), world.path(u"Videos/film.bin"_s));
+    QCOMPARE(largest[0][u"size"_s].toInteger(), ownAllocatedBytes(world.path(u"Videos/film.bin"_s)));
+    QCOMPARE(largest[1][u"path"_s].toString(), world.path(u"Projects/a.bin"_s));
+    QCOMPARE(QByteArray::fromHex(largest[2][u"pathHex"_s].toString().toLatin1()), odd);
+    QVERIFY(largest[1][u"size"_s].toInteger() >= largest[2][u"size"_s].toInteger());
+
+    const Run text = world.run({u"map"_s, world.path(u"Projects"_s), u"--largest"_s, u"10"_s});
+    QCOMPARE(text.code, 0);
+    const QString out = QString::fromUtf8(text.out);
+    QVERIFY2(out.contains(u"~/Projects/a.bin"_s) && out.contains(u"~/Projects/sub/b.bin"_s), text.out.constData());
+    QVERIFY2(!out.contains(u"link.bin"_s) && !out.contains(u"film.bin"_s), text.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

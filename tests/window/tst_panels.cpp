@@ -203,7 +203,9 @@ private slots:
         QCOMPARE(model.mapLevel().folder, path(u"Projects"_s));
         QCOMPARE(pane.treemap()->selectedKey(), path(u"Projects/site"_s));
         pane.crumbs()->pieceButton(0)->click();
-        QTRY_VERIFY(!pane.crumbs()->isVisibleTo(&pane));
+        // The first level keeps its line, for its total, with nowhere further up to go.
+        QTRY_COMPARE(pane.crumbs()->pieces(), QStringList({u"Home"_s}));
+        QVERIFY(!pane.crumbs()->upButton()->isEnabled());
         QVERIFY(model.mapLevel().folder.isEmpty());
         QCOMPARE(pane.list()->rows().size(), model.space().size());
     }

@@ -160,6 +160,8 @@ public:
     // Shows the items selected in the file manager.
     virtual void reveal(const QStringList &paths) = 0;
     virtual bool open(const QUrl &url) = 0;
+    // Opens a file or folder with the desktop's default application for it, without waiting.
+    virtual void openFile(const QString &path) = 0;
 };
 
 } // namespace kavo

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/views/MapCrumbs.h"
 
+#include "core/Format.h"
 #include "core/Text.h"
 #include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
@@ -42,16 +43,32 @@ MapCrumbs::MapCrumbs(Model &model, QWidget *parent)
     m_row->addWidget(m_up);
     m_row->addSpacing(4);
     m_row->addStretch();
+    // Pieces go before the stretch, which is second to last: the summary keeps the end.
+    m_summary = new SecondaryLabel({}, this);
+    m_summary->setFont(textStyle(TextStyle::caption));
+    m_row->addWidget(m_summary);
 
     rebuild();
     recolour();
     connect(&m_model, &Model::mapLevelChanged, this, &MapCrumbs::rebuild);
+    connect(&m_model, &Model::spaceChanged, this, &MapCrumbs::updateSummary);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &MapCrumbs::recolour);
 }
 
 QStringList MapCrumbs::pieces() const
 {
     return m_texts;
+}
+
+QString MapCrumbs::summaryText() const
+{
+    return m_summary->text();
+}
+
+void MapCrumbs::updateSummary()
+{
+    const qint64 total = m_model.mapLevelTotal();
+    m_summary->setText(total > 0 ? kavo::tr(u"Total %1"_s, u"Total %1"_s).arg(fmt(total)) : QString());
 }
 
 QToolButton *MapCrumbs::pieceButton(int index) const
@@ -67,7 +84,8 @@ void MapCrumbs::rebuild()
     m_pieces.clear();
     m_texts.clear();
     const QList<Model::MapCrumb> crumbs = m_model.mapCrumbs();
-    setVisible(crumbs.size() > 1);
+    m_up->setEnabled(crumbs.size() > 1);
+    updateSummary();
     for (qsizetype i = 0; i < crumbs.size(); ++i) {
         const bool elided = crumbs.size() > maxPieces && i > 0 && i < crumbs.size() - (maxPieces - 2);
         if (elided && i != 1)
@@ -100,7 +118,7 @@ void MapCrumbs::addPiece(const QString &name, const QString &folder, bool last)
         piece = button;
     }
     piece->setObjectName(u"crumb"_s);
-    m_row->insertWidget(m_row->count() - 1, piece);
+    m_row->insertWidget(m_row->count() - 2, piece);
     m_pieces.append(piece);
     m_texts.append(name);
 }
@@ -110,7 +128,7 @@ void MapCrumbs::addSeparator()
     auto *separator = new SecondaryLabel(u"›"_s, this);
     separator->setObjectName(u"crumb"_s);
     separator->setAccessibleName(QString());
-    m_row->insertWidget(m_row->count() - 1, separator);
+    m_row->insertWidget(m_row->count() - 2, separator);
 }
 
 void MapCrumbs::recolour()

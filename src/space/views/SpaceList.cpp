@@ -7,9 +7,11 @@
 #include "look/SecondaryLabel.h"
 #include "look/Theme.h"
 #include "model/Model.h"
+#include "space/views/MapItemMenu.h"
 #include "space/views/SpaceRow.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -84,8 +86,41 @@ SpaceList::SpaceList(Model &model, bool leftovers, QWidget *parent)
     rebuild();
     connect(&m_model, leftovers ? &Model::leftoversChanged : &Model::spaceChanged, this, &SpaceList::rebuild);
     connect(&m_model, &Model::scanningSpaceChanged, this, &SpaceList::updateEmptyText);
-    if (!leftovers)
+    if (!leftovers) {
         connect(&m_model, &Model::mapLevelChanged, this, &SpaceList::rebuild);
+        connect(&m_model, &Model::mapViewChanged, this, &SpaceList::rebuild);
+        connect(&m_model, &Model::largestFilesChanged, this, [this] {
+            if (m_model.mapView() == MapView::largestFiles)
+                rebuild();
+        });
+    }
+}
+
+MapEntry SpaceList::entryOf(const QString &path) const
+{
+    for (const MapEntry &entry : m_entries) {
+        if (entry.path == path)
+            return entry;
+    }
+    return {};
+}
+
+QMenu *SpaceList::openMenu() const
+{
+    return m_menu;
+}
+
+void SpaceList::showActions(const MapEntry &entry, const QPoint &globalPos)
+{
+    if (m_menu)
+        m_menu->close();
+    m_menu = mapItemMenu(m_model, entry, this);
+    m_menu->popup(globalPos);
+}
+
+double SpaceList::shareOf(qint64 size) const
+{
+    return m_total > 0 ? double(size) / double(m_total) : -1;
 }
 
 QString SpaceList::emptyText() const
@@ -110,10 +145,15 @@ void SpaceList::rebuild()
     const QString previousFolder = m_shownFolder;
     qDeleteAll(m_rows);
     m_rows.clear();
+    m_entries.clear();
     m_more->setVisible(false);
     const MapLevel &level = m_model.mapLevel();
-    m_shownFolder = m_leftovers ? QString() : level.folder;
-    if (m_shownFolder.isEmpty())
+    const bool largest = !m_leftovers && m_model.mapView() == MapView::largestFiles;
+    m_shownFolder = m_leftovers || largest ? QString() : level.folder;
+    m_total = m_leftovers ? 0 : m_model.mapLevelTotal();
+    if (largest)
+        addLargestRows();
+    else if (m_shownFolder.isEmpty())
         addRankingRows();
     else
         addLevelRows(level);
@@ -129,9 +169,21 @@ void SpaceList::addRankingRows()
     const QList<SpaceItem> &shown = items();
     const qint64 largest = shown.isEmpty() ? 0 : shown.first().size;
     for (const SpaceItem &item : shown) {
+        const MapEntry entry = m_leftovers ? MapEntry{item.url, item.size, MapEntryKind::folder} : m_model.mapEntryOf(item);
         RowLook look;
-        look.opens = !m_leftovers && m_model.keptSizes().find(item.url).has_value();
-        addRow(item, largest, look);
+        look.opens = !m_leftovers && entry.opens();
+        addRow(item, entry, largest, look);
+    }
+}
+
+// The largest files anywhere, each with the folder it lies in as its place.
+void SpaceList::addLargestRows()
+{
+    const QList<MapEntry> &files = m_model.largestFiles();
+    const qint64 largest = files.isEmpty() ? 0 : files.first().size;
+    for (const MapEntry &file : files) {
+        const QString folder = file.path.left(file.path.lastIndexOf(u'/'));
+        addRow({file.path, file.size, displayPath(file.name()), m_model.readablePath(folder)}, file, largest, lookOf(file));
     }
 }
 
@@ -141,7 +193,7 @@ void SpaceList::addLevelRows(const MapLevel &level)
     const qsizetype shown = std::min<qsizetype>(level.entries.size(), maxRows);
     for (qsizetype i = 0; i < shown; ++i) {
         const MapEntry &entry = level.entries.at(i);
-        addRow({entry.path, entry.size, displayPath(entry.name()), placeOf(entry)}, largest, lookOf(entry));
+        addRow({entry.path, entry.size, displayPath(entry.name()), placeOf(entry)}, entry, largest, lookOf(entry));
     }
     if (const qsizetype rest = level.entries.size() - shown; rest > 0) {
         qint64 bytes = 0;
@@ -153,15 +205,24 @@ void SpaceList::addLevelRows(const MapLevel &level)
     }
 }
 
-void SpaceList::addRow(const SpaceItem &item, qint64 largest, const RowLook &look)
+void SpaceList::addRow(const SpaceItem &item, const MapEntry &entry, qint64 largest, RowLook look)
 {
+    if (!m_leftovers) {
+        look.share = shareOf(item.size);
+        look.acts = true;
+    }
     auto *row = new SpaceRow(item, largest, look, this);
     if (!m_leftovers) {
         row->setFocusPolicy(Qt::StrongFocus);
         row->installEventFilter(this);
         const QString path = item.url;
-        connect(row, &SpaceRow::activated, &m_model, [this, path] { m_model.openMapFolder(path); });
+        connect(row, &SpaceRow::activated, &m_model, [this, path] {
+            m_model.setMapView(MapView::folders);
+            m_model.openMapFolder(path);
+        });
+        connect(row, &SpaceRow::actionsRequested, this, [this, entry](const QPoint &at) { showActions(entry, at); });
     }
+    m_entries.append(entry);
     m_stack->addWidget(row);
     // A layout shows a widget added to a visible parent one event-loop turn later; until then
     // the row could not take the focus that making it current gives it. Shown now, it can.
@@ -230,6 +291,11 @@ bool SpaceList::eventFilter(QObject *watched, QEvent *event)
 
 void SpaceList::updateEmptyText()
 {
+    if (!m_leftovers && m_model.mapView() == MapView::largestFiles && !m_model.scanningSpace()
+        && m_model.spaceScannedAt()) {
+        m_empty->setText(kavo::tr(u"Tidak ada berkas di home Anda."_s, u"No files in your home."_s));
+        return;
+    }
     if (!m_shownFolder.isEmpty()) {
         m_empty->setText(kavo::tr(u"Folder ini kosong."_s, u"This folder is empty."_s));
         return;

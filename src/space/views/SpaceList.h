@@ -5,9 +5,11 @@
 #include "core/SpaceItem.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QVBoxLayout;
 
 namespace kavo {
@@ -23,6 +25,9 @@ struct RowLook;
 // Once a folder is open (Model::mapLevel) the list shows its entries, files and folders,
 // the largest first. It is the keyboard's way through the map: arrows move between rows,
 // Return opens a folder; the current row is what the picture above highlights.
+//
+// In the largest-files view (Model::mapView) it lists the largest files of the home instead.
+// Every row of the map shows its share of the level and offers the map's actions.
 class SpaceList : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +47,13 @@ public:
     // Rows shown at most; a folder of a hundred thousand files lists its largest.
     static constexpr int maxRows = 150;
 
+    // The entry a row stands for, by its path; a default one when no row has it.
+    MapEntry entryOf(const QString &path) const;
+    // The menu of actions shown last, while it is open; null otherwise.
+    QMenu *openMenu() const;
+    // Pops up the actions of `entry` at `globalPos`.
+    void showActions(const MapEntry &entry, const QPoint &globalPos);
+
 signals:
     void currentChanged(const QString &path);
 
@@ -52,9 +64,11 @@ protected:
 private:
     const QList<SpaceItem> &items() const;
     void rebuild();
-    void addRow(const SpaceItem &item, qint64 largest, const RowLook &look);
+    void addRow(const SpaceItem &item, const MapEntry &entry, qint64 largest, RowLook look);
     void addLevelRows(const MapLevel &level);
     void addRankingRows();
+    void addLargestRows();
+    double shareOf(qint64 size) const;
     void updateEmptyText();
     void chooseCurrent(const QString &previousFolder, bool focus);
     bool moveCurrent(int key);
@@ -65,6 +79,9 @@ private:
     QLabel *m_empty = nullptr;
     QLabel *m_more = nullptr;
     QList<SpaceRow *> m_rows;
+    QList<MapEntry> m_entries; // what each row stands for, in the order of m_rows
+    QPointer<QMenu> m_menu;
+    qint64 m_total = 0; // the level's total while the rows were made
     QString m_current;
     QString m_shownFolder; // the level the rows are of
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/views/SpacePane.h"
 
+#include "core/Clock.h"
+#include "core/RelativeTime.h"
 #include "core/Text.h"
 #include "look/PlainLabel.h"
 #include "look/SecondaryLabel.h"
@@ -16,8 +18,12 @@
 
 #include "core/NativePath.h"
 
+#include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +34,7 @@ namespace {
 constexpr int chipIndex = 2; // after the title and the introduction
 constexpr int treemapHeight = 260;
 // More would be too small to see inside a block.
-constexpr int foldersInsideBlock = 40;
+constexpr int entriesInsideBlock = 40;
 } // namespace
 
 SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
@@ -74,8 +80,74 @@ SpacePane::SpacePane(Model &model, bool leftovers, QWidget *parent)
     connect(&m_model, &Model::measuringLevelChanged, this, &SpacePane::updateCard);
 }
 
+void SpacePane::addViewSwitch()
+{
+    auto *bar = new QWidget(m_content);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *group = new QButtonGroup(bar);
+    const auto addChoice = [&](const QString &text, MapView view) {
+        auto *button = new QToolButton(bar);
+        button->setText(text);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        group->addButton(button);
+        row->addWidget(button);
+        connect(button, &QToolButton::clicked, &m_model, [this, view] { m_model.setMapView(view); });
+        return button;
+    };
+    m_foldersButton = addChoice(kavo::tr(u"Folder"_s, u"Folders"_s), MapView::folders);
+    m_largestButton = addChoice(kavo::tr(u"Berkas terbesar"_s, u"Largest files"_s), MapView::largestFiles);
+    row->addStretch();
+    m_measured = new SecondaryLabel({}, bar);
+    m_measured->setFont(textStyle(TextStyle::caption));
+    row->addWidget(m_measured);
+    m_stack->addWidget(bar);
+    connect(&m_model, &Model::mapViewChanged, this, &SpacePane::updateView);
+    connect(&m_model, &Model::spaceScannedAtChanged, this, &SpacePane::updateMeasured);
+    // "3 minutes ago" grows older while the page is open.
+    auto *clock = new QTimer(this);
+    clock->setInterval(std::chrono::seconds(30));
+    connect(clock, &QTimer::timeout, this, &SpacePane::updateMeasured);
+    clock->start();
+    updateMeasured();
+}
+
+QString SpacePane::measuredText() const
+{
+    return m_measured ? m_measured->text() : QString();
+}
+
+// A scan within ten minutes reuses the last walk, so how old the figures are is worth saying.
+void SpacePane::updateMeasured()
+{
+    const std::optional<QDateTime> &when = m_model.spaceScannedAt();
+    m_measured->setText(when ? kavo::tr(u"Diukur %1"_s, u"Measured %1"_s).arg(relativeWhen(*when, Clock::now()))
+                             : QString());
+}
+
+// The largest files have no levels: no crumbs and no picture, only the list.
+void SpacePane::updateView()
+{
+    const bool folders = m_model.mapView() == MapView::folders;
+    m_foldersButton->setChecked(folders);
+    m_largestButton->setChecked(!folders);
+    m_crumbs->setVisible(folders);
+    updatePicture();
+}
+
+void SpacePane::showBlockActions(const QString &key, const QPoint &globalPos)
+{
+    const auto entry = m_blockEntries.constFind(key);
+    if (entry != m_blockEntries.cend())
+        m_list->showActions(*entry, globalPos);
+}
+
 void SpacePane::addWayDown()
 {
+    addViewSwitch();
     m_crumbs = new MapCrumbs(m_model, m_content);
     m_stack->addWidget(m_crumbs);
     m_treemap = new Treemap(m_content);
@@ -83,6 +155,7 @@ void SpacePane::addWayDown()
     m_stack->addWidget(m_treemap);
 
     connect(m_treemap, &Treemap::activated, &m_model, &Model::openMapFolder);
+    connect(m_treemap, &Treemap::actionsRequested, this, &SpacePane::showBlockActions);
     connect(m_treemap, &Treemap::selected, this, [this](const QString &key) { m_list->setCurrent(key, true); });
     connect(m_list, &SpaceList::currentChanged, this, [this](const QString &path) {
         m_treemap->setSelectedKey(path);
@@ -93,7 +166,7 @@ void SpacePane::addWayDown()
     });
     connect(&m_model, &Model::mapLevelChanged, this, &SpacePane::updatePicture);
     connect(&m_model, &Model::spaceChanged, this, &SpacePane::updatePicture);
-    updatePicture();
+    updateView();
 
     for (const QKeySequence &keys : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace)}) {
         auto *shortcut = new QShortcut(keys, this, this, &SpacePane::goUp);
@@ -108,22 +181,27 @@ void SpacePane::addWayDown()
 void SpacePane::updatePicture()
 {
     QList<TreemapBlock> blocks;
-    const auto addBlock = [&](const QString &path, const QString &name, qint64 size, bool opens) {
-        TreemapBlock block{path, name, size, opens, {}};
-        if (opens) {
-            for (const MapEntry &inside : m_model.keptFoldersIn(path, foldersInsideBlock))
-                block.children.append({inside.path, displayPath(inside.name()),
-                                       inside.size, true, {}});
+    m_blockEntries.clear();
+    const auto addBlock = [&](const MapEntry &entry, const QString &name) {
+        TreemapBlock block{entry.path, name, entry.size, entry.opens(), {}};
+        m_blockEntries.insert(entry.path, entry);
+        if (entry.opens()) {
+            for (const MapEntry &inside : m_model.keptEntriesIn(entry.path, entriesInsideBlock)) {
+                block.children.append({inside.path, displayPath(inside.name()), inside.size, inside.opens(), {}});
+                m_blockEntries.insert(inside.path, inside);
+            }
         }
         blocks.append(block);
     };
     const MapLevel &level = m_model.mapLevel();
-    if (level.folder.isEmpty()) {
+    if (m_model.mapView() == MapView::largestFiles) {
+        // The list alone: the largest files lie all over the home.
+    } else if (level.folder.isEmpty()) {
         for (const SpaceRow *row : m_list->rows())
-            addBlock(row->item().url, row->item().name, row->item().size, row->opens());
+            addBlock(m_list->entryOf(row->item().url), row->item().name);
     } else {
         for (const MapEntry &entry : level.entries.mid(0, SpaceList::maxRows))
-            addBlock(entry.path, displayPath(entry.name()), entry.size, entry.opens());
+            addBlock(entry, displayPath(entry.name()));
     }
     m_treemap->setBlocks(blocks);
     m_treemap->setVisible(!blocks.isEmpty());

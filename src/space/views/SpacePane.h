@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/MapLevel.h"
+
+#include <QHash>
 #include <QScrollArea>
 
+class QLabel;
+class QToolButton;
 class QVBoxLayout;
 
 namespace kavo {
@@ -22,7 +27,11 @@ class Treemap;
 //
 // The map goes down: a folder row opens the folder, the crumbs above the list lead back,
 // and Alt+Left, Backspace or the mouse's back button go up one level. A picture of the
-// level, two levels deep, sits above the list and follows its current row.
+// level, two levels deep, sits above the list and follows its current row. Every row and
+// block has the map's actions (right click, Menu, Shift+F10).
+//
+// A switch above it turns the page to the largest files anywhere in the home, which the
+// space scan found on its way, with the same rows and actions.
 class SpacePane : public QScrollArea {
     Q_OBJECT
 public:
@@ -37,6 +46,11 @@ public:
     // Null on the leftovers page.
     Treemap *treemap() const { return m_treemap; }
     MeasuringCard *measuringCard() const { return m_card; }
+    // The switch between the folders and the largest files; null on the leftovers page.
+    QToolButton *foldersButton() const { return m_foldersButton; }
+    QToolButton *largestButton() const { return m_largestButton; }
+    // "Measured 3 minutes ago" beside the switch; empty before the first scan.
+    QString measuredText() const;
     // Null while the Model has no result line.
     ResultChip *resultChip() const { return m_chip; }
 
@@ -48,6 +62,10 @@ private:
     void updateCard();
     void addWayDown();
     void updatePicture();
+    void updateView();
+    void addViewSwitch();
+    void updateMeasured();
+    void showBlockActions(const QString &key, const QPoint &globalPos);
     void goUp();
 
     Model &m_model;
@@ -59,6 +77,10 @@ private:
     SpaceList *m_list = nullptr;
     MapCrumbs *m_crumbs = nullptr;
     Treemap *m_treemap = nullptr;
+    QToolButton *m_foldersButton = nullptr;
+    QToolButton *m_largestButton = nullptr;
+    QLabel *m_measured = nullptr;
+    QHash<QString, MapEntry> m_blockEntries; // what each block of the picture stands for
 };
 
 } // namespace kavo

@@ -6,9 +6,11 @@
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "look/PlainLabel.h"
+#include "look/SecondaryLabel.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,6 +26,7 @@ namespace kavo {
 namespace {
 
 constexpr int sizeColumnWidth = 70;
+constexpr int shareColumnWidth = 40;
 
 QIcon themeIcon(const QString &path, const RowLook &look)
 {
@@ -124,6 +127,26 @@ SpaceRow::SpaceRow(const SpaceItem &item, qint64 maxSize, const RowLook &look, Q
     connect(m_reveal, &QToolButton::clicked, this, &SpaceRow::reveal);
     row->addWidget(m_reveal);
 
+    if (look.acts) {
+        m_actions = new QToolButton(this);
+        m_actions->setAutoRaise(true);
+        m_actions->setCursor(Qt::PointingHandCursor);
+        m_actions->setFocusPolicy(Qt::NoFocus); // the row has the keyboard: Menu or Shift+F10
+        m_actions->setToolTip(kavo::tr(u"Tindakan (Shift+F10)"_s, u"Actions (Shift+F10)"_s));
+        m_actions->setAccessibleName(kavo::tr(u"Tindakan"_s, u"Actions"_s));
+        m_actions->setVisible(false);
+        connect(m_actions, &QToolButton::clicked, this,
+                [this] { emit actionsRequested(m_actions->mapToGlobal(QPoint(0, m_actions->height()))); });
+        row->addWidget(m_actions);
+    }
+    if (look.share >= 0) {
+        m_share = new SecondaryLabel(shareOf(look.share), this);
+        m_share->setFont(textStyle(TextStyle::caption));
+        m_share->setMinimumWidth(shareColumnWidth);
+        m_share->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(m_share);
+    }
+
     m_size = new PlainLabel(fmt(item.size), this);
     m_size->setMinimumWidth(sizeColumnWidth);
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -144,6 +167,18 @@ SpaceRow::SpaceRow(const SpaceItem &item, qint64 maxSize, const RowLook &look, Q
 QString SpaceRow::sizeText() const
 {
     return m_size->text();
+}
+
+QString SpaceRow::shareText() const
+{
+    return m_share ? m_share->text() : QString();
+}
+
+QString SpaceRow::shareOf(double share)
+{
+    if (share > 0 && share < 0.005)
+        return u"<1 %"_s;
+    return u"%1 %"_s.arg(qRound(qBound(0.0, share, 1.0) * 100));
 }
 
 qreal SpaceRow::barWidth(qint64 size, qint64 maxSize, qreal available)
@@ -173,18 +208,33 @@ void SpaceRow::keyPressEvent(QKeyEvent *event)
         emit activated();
         return;
     }
+    const bool menuKey = event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey && m_look.acts) {
+        emit actionsRequested(mapToGlobal(QPoint(int(iconRect().right()), height())));
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+void SpaceRow::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_look.acts || event->reason() == QContextMenuEvent::Keyboard)
+        return QWidget::contextMenuEvent(event);
+    emit actionsRequested(event->globalPos());
 }
 
 void SpaceRow::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
+    updateButtons();
     update();
 }
 
 void SpaceRow::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
+    updateButtons();
     update();
 }
 
@@ -205,8 +255,16 @@ void SpaceRow::setHovered(bool hovered)
     if (m_hovered == hovered)
         return;
     m_hovered = hovered;
-    m_reveal->setVisible(hovered);
+    updateButtons();
     update();
+}
+
+// Quiet until wanted: shown on the row under the pointer, and the actions on the current row.
+void SpaceRow::updateButtons()
+{
+    m_reveal->setVisible(m_hovered);
+    if (m_actions)
+        m_actions->setVisible(m_hovered || hasFocus());
 }
 
 void SpaceRow::reveal()
@@ -217,6 +275,8 @@ void SpaceRow::reveal()
 void SpaceRow::recolour()
 {
     m_reveal->setIcon(symbolIcon(u"magnifyingglass"_s, secondaryText(), 16));
+    if (m_actions)
+        m_actions->setIcon(symbolIcon(u"ellipsis"_s, secondaryText(), 16));
     if (m_chevron)
         m_chevron->setPixmap(symbolIcon(u"chevron.right"_s, secondaryText(), 14).pixmap(14, 14));
     QPalette colours = m_size->palette();

@@ -18,13 +18,18 @@ struct RowLook {
     QStringList iconNames = {};
     QString symbol = QStringLiteral("folder");
     bool opens = false;
+    // Its share of the level it is in, 0 to 1; negative when the level's total is unknown.
+    double share = -1;
+    // Whether it has a menu of actions (Model::mapItemActions).
+    bool acts = false;
 };
 
 // One folder of the space map: its icon, its name over a size bar and its place, and its
 // size at the trailing edge. The bar is measured against `maxSize`, the largest folder of
 // the map, so the first row's bar is full and the others show their share of it. While the
 // pointer rests on the row a magnifying glass appears that shows the folder in the file
-// manager.
+// manager. A row with actions shows a quiet button for them while hovered or current, and
+// asks for them on a right click, the Menu key and Shift+F10 too.
 class SpaceRow : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +40,10 @@ public:
     qint64 maxSize() const { return m_maxSize; }
     bool isHovered() const { return m_hovered; }
     QToolButton *revealButton() const { return m_reveal; }
+    QToolButton *actionsButton() const { return m_actions; }
     QString sizeText() const;
+    // "12 %", empty without a share.
+    QString shareText() const;
     // True for a folder the space map can open (a click or Return does).
     bool opens() const { return m_look.opens; }
 
@@ -45,8 +53,13 @@ public:
     static constexpr qreal barHeight = 4;
     static constexpr qreal iconSide = 26;
 
+    // The share as people read it: whole percents, "<1 %" for a sliver.
+    static QString shareOf(double share);
+
 signals:
     void activated();
+    // The actions' menu is wanted at `globalPos`.
+    void actionsRequested(const QPoint &globalPos);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -56,9 +69,11 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void setHovered(bool hovered);
+    void updateButtons();
     void reveal();
     void recolour();
     QRectF iconRect() const;
@@ -70,6 +85,8 @@ private:
     QIcon m_icon;
     QWidget *m_iconSlot = nullptr;
     QToolButton *m_reveal = nullptr;
+    QToolButton *m_actions = nullptr;
+    QLabel *m_share = nullptr;
     QLabel *m_size = nullptr;
     QLabel *m_chevron = nullptr;
 };

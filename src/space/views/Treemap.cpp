@@ -7,6 +7,7 @@
 #include "space/Squarify.h"
 #include "space/views/TreemapLook.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -147,6 +148,14 @@ void Treemap::mouseReleaseEvent(QMouseEvent *event)
         return;
     setSelectedKey(top);
     emit selected(top);
+}
+
+void Treemap::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QString key = keyAt(event->pos());
+    if (key.isEmpty())
+        return QWidget::contextMenuEvent(event);
+    emit actionsRequested(key, event->globalPos());
 }
 
 void Treemap::setHoveredKey(const QString &key)

@@ -53,6 +53,8 @@ signals:
     void selected(const QString &topLevelKey);
     // A click inside a folder: open the deepest folder under the pointer.
     void activated(const QString &key);
+    // A right click: the actions of the deepest block under the pointer are wanted.
+    void actionsRequested(const QString &key, const QPoint &globalPos);
 
 protected:
     bool event(QEvent *event) override;
@@ -61,6 +63,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     // A block that is drawn: top is its index in m_blocks, child its index among that

@@ -227,6 +227,11 @@ bool FakePlatform::open(const QUrl &url)
     return true;
 }
 
+void FakePlatform::openFile(const QString &path)
+{
+    m_openedUrls.append(QUrl::fromLocalFile(path));
+}
+
 void FakePlatform::setDesktopLook(ColorScheme scheme, bool reducesMotion)
 {
     if (scheme == m_scheme && reducesMotion == m_reducesMotion)

@@ -85,6 +85,11 @@ public:
     // Records what would have been opened, opens nothing.
     bool open(const QUrl &url) override;
     QList<QUrl> openedUrls() const { return m_openedUrls; }
+    // Records the file's address among openedUrls, opens nothing.
+    void openFile(const QString &path) override;
+    // Records what would have been shown in the file manager, shows nothing.
+    void reveal(const QStringList &paths) override { m_revealed.append(paths); }
+    QStringList revealed() const { return m_revealed; }
     // Counts the requests to open the desktop's settings; no settings program starts.
     void openAccessSettings() override { ++m_accessSettingsOpened; }
     int accessSettingsOpened() const { return m_accessSettingsOpened; }
@@ -120,6 +125,7 @@ private:
     bool m_refusalTold = false; // the first refusal is worth a warning, the rest are noise
     mutable QMutex m_programMutex; // programs run on the Model's workers
     QList<QUrl> m_openedUrls;
+    QStringList m_revealed;
     int m_accessSettingsOpened = 0;
     ColorScheme m_scheme = ColorScheme::light;
     bool m_reducesMotion = false;

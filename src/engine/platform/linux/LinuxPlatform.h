@@ -59,6 +59,7 @@ public:
     QStringList iconNames(const QString &path) const override;
     void reveal(const QStringList &paths) override;
     bool open(const QUrl &url) override;
+    void openFile(const QString &path) override;
 
     // The login item is an XDG autostart entry; this is where it lives.
     QString autostartEntryPath() const;

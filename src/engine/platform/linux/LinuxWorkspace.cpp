@@ -7,10 +7,14 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusUnixFileDescriptor>
+#include <QVariantMap>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,12 +32,16 @@ QByteArray fileUri(const QString &path)
     return "file://" + nativePath(path).toPercentEncoding("/");
 }
 
+void openWithXdgOpen(const QString &path)
+{
+    Platform::current().open(QUrl::fromEncoded(fileUri(path), QUrl::StrictMode));
+}
+
 void openFolderOf(const QString &path)
 {
     // Without a file manager service the best we can do is open the folder that holds the
     // item; selecting it is then up to the user.
-    const QString folder = path.left(std::max<qsizetype>(1, path.lastIndexOf(u'/')));
-    Platform::current().open(QUrl::fromEncoded(fileUri(folder), QUrl::StrictMode));
+    openWithXdgOpen(path.left(std::max<qsizetype>(1, path.lastIndexOf(u'/'))));
 }
 
 // Asks the session's file manager (Nautilus, Dolphin, Nemo, Thunar…) through the
@@ -63,6 +71,31 @@ void showItemsThroughFileManager(const QStringList &paths)
     });
 }
 
+// Hands the item to the desktop portal's OpenURI.OpenFile as an open descriptor, so the
+// application the desktop picks gets exactly the item shown, even from inside a sandbox,
+// and a name swapped for a link meanwhile is not followed. Without a portal the item's
+// address goes to xdg-open.
+void openThroughPortal(const QString &path)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const int fd = bus.isConnected() ? ::open(nativePath(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (fd < 0) {
+        openWithXdgOpen(path);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.portal.Desktop"_s,
+                                                       u"/org/freedesktop/portal/desktop"_s,
+                                                       u"org.freedesktop.portal.OpenURI"_s, u"OpenFile"_s);
+    call << QString() << QVariant::fromValue(QDBusUnixFileDescriptor(fd)) << QVariantMap();
+    ::close(fd); // the descriptor object holds its own copy
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, fileManagerTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher *done) {
+        if (done->isError())
+            openWithXdgOpen(path);
+        done->deleteLater();
+    });
+}
+
 } // namespace
 
 // From the name and the entry's own kind only: reading a file to guess its type would run on
@@ -81,6 +114,11 @@ QStringList LinuxPlatform::iconNames(const QString &path) const
         return {u"inode-symlink"_s, u"emblem-symbolic-link"_s};
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     return {type.iconName(), type.genericIconName()};
+}
+
+void LinuxPlatform::openFile(const QString &path)
+{
+    openThroughPortal(path);
 }
 
 void LinuxPlatform::reveal(const QStringList &paths)

@@ -7,7 +7,7 @@
 
 namespace kavo::cli {
 
-enum class Command { help, version, report, cleanCaches, emptyTrash, map };
+enum class Command { help, version, report, cleanCaches, emptyTrash, map, duplicates };
 
 // What the person asked for on the command line.
 struct Options {
@@ -17,6 +17,8 @@ struct Options {
     bool yes = false;
     QString path = {}; // `map`: the folder to rank; empty for the home folder
     int depth = 1;     // `map`: how many levels are shown, 1 for the folder's own entries
+    QStringList paths = {};          // `duplicates`: the folders to search; none for the home folder
+    qint64 minSize = 1024 * 1024;    // `duplicates`: smaller files are not compared
 };
 
 // The exit codes of every command.

@@ -11,11 +11,10 @@
 // Finding files with identical content below some folders.
 //
 // Finds:   groups of at least two regular files of at least `minSize` bytes whose content is
-//          the same: first by size, then by an XXH3-128 hash of the first and last 4 KiB,
-//          then by an XXH3-128 hash of the whole file. Each file is read in full at most
-//          once, in large sequential reads, and only when another file shares its size and
-//          its ends. A file small enough to be read whole by the second step is not read
-//          again.
+//          the same: first by size, then by an XXH3-128 hash of the first and last 4 KiB
+//          (of the whole file up to 64 KiB), then by an XXH3-128 hash of the whole file.
+//          Each file is read in full at most once, in large sequential reads, and only when
+//          another file shares its size and its ends.
 // Skips:   symbolic links (never followed below a starting folder; the starting folder itself
 //          is taken as named), devices, sockets and pipes, empty files, folders on another
 //          file system than their starting folder, `skippedFolders`, hidden entries when

@@ -21,6 +21,10 @@ namespace {
 // What the second step reads at each end of a file: a file system block, where headers and
 // trailers (of archives, videos, installers) differ first.
 constexpr qint64 endBytes = 4096;
+// Files up to this size are read whole in the second step: one read costs less than two
+// reads of their ends now and a whole read later, and the kernel's read-ahead brings in
+// about this much after the first block anyway.
+constexpr qint64 wholeUpTo = 64 * 1024;
 // Large enough that a read costs the disk, not the system call.
 constexpr std::size_t blockBytes = 1024 * 1024;
 constexpr auto reportEvery = std::chrono::milliseconds(100);
@@ -136,7 +140,7 @@ std::vector<HashedFile> FileHasher::hashEnds(std::vector<HashedFile> files)
     // Until the ends tell, every file may have to be read whole too.
     qint64 planned = 0;
     for (const HashedFile &file : files)
-        planned += std::min(file.file->size, 2 * endBytes) + (file.file->size > 2 * endBytes ? file.file->size : 0);
+        planned += file.file->size <= wholeUpTo ? file.file->size : 2 * endBytes + file.file->size;
     m_meter.planMore(planned);
     return inParallel(std::move(files), [this](HashedFile &file, char *buffer) { return hashEndsOf(file, buffer); });
 }
@@ -159,7 +163,7 @@ std::vector<HashedFile> FileHasher::inParallel(std::vector<HashedFile> files,
     std::vector<char> kept(files.size(), 0);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        const auto buffer = std::make_unique<char[]>(blockBytes);
+        const std::unique_ptr<char[]> buffer(new char[blockBytes]); // not zeroed: only ever read into
         for (std::size_t i = next++; i < files.size() && !stopRequested(m_stop); i = next++) {
             kept[i] = hashOne(files[i], buffer.get()) ? 1 : 0;
             m_meter.fileRead();
@@ -186,13 +190,15 @@ bool FileHasher::hashEndsOf(HashedFile &hashed, char *buffer)
     const UniqueFd fd = openGathered(file);
     if (!fd.isOpen())
         return false;
-    hashed.whole = file.size <= 2 * endBytes;
+    hashed.whole = file.size <= wholeUpTo;
+    const qint64 length = hashed.whole ? file.size : 2 * endBytes;
     const bool read = hashed.whole ? readAt(fd.fd(), buffer, file.size, 0)
                                    : readAt(fd.fd(), buffer, endBytes, 0)
                                          && readAt(fd.fd(), buffer + endBytes, endBytes, file.size - endBytes);
-    const qint64 length = hashed.whole ? file.size : 2 * endBytes;
     m_meter.addRead(length);
-    if (!read || !sameAsGathered(fd.fd(), file))
+    // A whole read is the file's final word, so it must not have changed meanwhile; the
+    // ends of a larger file are checked again when it is read whole.
+    if (!read || (hashed.whole && !sameAsGathered(fd.fd(), file)))
         return false;
     hashed.hash = XXH3_128bits(buffer, std::size_t(length));
     return true;
@@ -206,7 +212,8 @@ bool FileHasher::hashContentOf(HashedFile &hashed, char *buffer)
         return false;
     if (m_beforeFullRead)
         m_beforeFullRead(pathFromNative(file.path));
-    ::posix_fadvise(fd.fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (file.size > 2 * qint64(blockBytes))
+        ::posix_fadvise(fd.fd(), 0, 0, POSIX_FADV_SEQUENTIAL); // a larger read-ahead window
     const std::unique_ptr<XXH3_state_t, HashState> state(XXH3_createState());
     if (!state || XXH3_128bits_reset(state.get()) != XXH_OK)
         return false;

@@ -259,8 +259,8 @@ private slots:
         QFETCH(bool, whileWalking);
         const QString root = m_home->path(u"tree"_s);
         QStringList tree;
-        for (int i = 0; i < 600; ++i)
-            tree.append(u"f%1/x=%2:20000"_s.arg(i).arg(i % 3));
+        for (int i = 0; i < 300; ++i)
+            tree.append(u"f%1/x=%2:100000"_s.arg(i).arg(i % 3));
         buildTree(root, tree);
         const StopFlag flag = makeStopFlag();
         const StopScope scope(flag);

@@ -50,7 +50,7 @@ std::vector<GatheredFile> gatherAll(const DuplicateSearch &search, ProgressMeter
     for (const QString &folder : search.skippedFolders)
         skipped.push_back(nativePath(folder).toStdString());
     GatherOptions options{std::max<qint64>(1, search.minSize), search.skipHidden, folderIdentities(skipped), stop,
-                          [&meter](qint64 gathered) { meter.setFound(gathered); }};
+                          [&meter](qint64 more) { meter.addFound(more); }, std::max(1, search.threads)};
     std::vector<GatheredFile> files;
     for (const QString &folder : search.folders)
         gatherFiles(nativePath(folder).toStdString(), options, files);

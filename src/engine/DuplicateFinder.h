@@ -27,8 +27,9 @@
 // Stops:   with an empty result, within a fraction of a second, once stopRequested() holds
 //          for the calling thread's flag (engine/Stop.h); the reading threads poll it between
 //          blocks of 1 MiB.
-// Threads: blocks the calling thread; the reads are shared with up to `threads - 1` helper
-//          threads it starts and joins. `progress` is called from these threads, one call at
+// Threads: blocks the calling thread; the walk (folder by folder of each starting folder)
+//          and the reads are shared with up to `threads - 1` helper threads it starts and
+//          joins. `progress` is called from these threads, one call at
 //          a time, at most ten times a second and once at the end of each step.
 // Memory:  a record per file of at least `minSize` bytes and one read buffer per thread,
 //          whatever the size of the files.
@@ -53,7 +54,9 @@ struct DuplicateSearch {
     // Never entered, at any depth (compared by device and inode, not by name).
     QStringList skippedFolders = {};
     bool skipHidden = false;
-    int threads = 2;
+    // With a cold cache the walk and the reads wait on the disk, not on the cores: a few
+    // requests in flight at once keep it busy, also on two cores.
+    int threads = 4;
     std::function<void(const DuplicateProgress &)> progress = {};
     // Called on a reading thread before a file is read in full: a fixed point for tests.
     std::function<void(const QString &path)> beforeFullRead = {};

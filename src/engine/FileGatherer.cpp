@@ -10,10 +10,16 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 
 namespace kavo {
 
 namespace {
+
+std::string joined(const std::string &folder, const std::string &name)
+{
+    return folder.ends_with('/') ? folder + name : folder + '/' + name;
+}
 
 constexpr int openDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr std::size_t maxOpenLevels = 32;
@@ -29,6 +35,15 @@ public:
     Gatherer(const GatherOptions &options, std::vector<GatheredFile> &files, MountIdentity mount)
         : m_options(options), m_files(files), m_mount(mount), m_buffer(std::make_unique<char[]>(listingBufferBytes))
     {
+    }
+
+    ~Gatherer() { reportGathered(); }
+
+    // Gathers the files of the folder itself and gives the names of its folders.
+    std::vector<std::string> listOnly(UniqueFd folder, const std::string &path)
+    {
+        push(std::move(folder), path);
+        return m_levels.empty() ? std::vector<std::string>{} : std::move(m_levels.back().folders);
     }
 
     void run(UniqueFd root, const std::string &path)
@@ -58,9 +73,11 @@ private:
         std::vector<std::string> folders; // still to walk
     };
 
-    static std::string joined(const std::string &folder, const std::string &name)
+    void reportGathered()
     {
-        return folder.ends_with('/') ? folder + name : folder + '/' + name;
+        if (m_options.gathered && m_files.size() > m_reported)
+            m_options.gathered(qint64(m_files.size() - m_reported));
+        m_reported = m_files.size();
     }
 
     bool skipped(const FolderIdentity &identity) const
@@ -92,8 +109,7 @@ private:
             if ((++m_entries & 255) == 0) {
                 if (stopRequested(m_options.stop))
                     return;
-                if (m_options.gathered)
-                    m_options.gathered(qint64(m_files.size()));
+                reportGathered();
             }
             if (m_options.skipHidden && entry.name[0] == '.')
                 continue;
@@ -141,7 +157,31 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::vector<Level> m_levels;
     long m_entries = 0;
+    std::size_t m_reported = 0;
 };
+
+// The folders of the starting folder are shared among the threads, each walking its own.
+void gatherFolders(int rootFd, const std::string &root, const std::vector<std::string> &folders,
+                   const GatherOptions &options, MountIdentity mount, std::vector<GatheredFile> &files)
+{
+    std::vector<std::vector<GatheredFile>> found(folders.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < folders.size() && !stopRequested(options.stop); i = next++) {
+            UniqueFd child(::openat(rootFd, folders[i].c_str(), openDirFlags));
+            if (child.isOpen() && mountIdentityOf(child.fd()) == mount)
+                Gatherer(options, found[i], mount).run(std::move(child), joined(root, folders[i]));
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < options.threads && std::size_t(i) < folders.size(); ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (std::vector<GatheredFile> &part : found)
+        files.insert(files.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+}
 
 } // namespace
 
@@ -151,7 +191,9 @@ bool gatherFiles(const std::string &root, const GatherOptions &options, std::vec
     if (!fd.isOpen())
         return false;
     const MountIdentity mount = mountIdentityOf(fd.fd());
-    Gatherer(options, files, mount).run(std::move(fd), root);
+    const std::vector<std::string> folders =
+        Gatherer(options, files, mount).listOnly(UniqueFd(::fcntl(fd.fd(), F_DUPFD_CLOEXEC, 0)), root);
+    gatherFolders(fd.fd(), root, folders, options, mount, files);
     return true;
 }
 

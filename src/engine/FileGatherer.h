@@ -32,11 +32,14 @@ struct GatherOptions {
     bool skipHidden = false;              // entries whose name starts with "."
     std::vector<FolderIdentity> skipped;  // folders never entered
     const std::atomic<bool> *stop = nullptr;
-    std::function<void(qint64 gathered)> gathered = {}; // every few hundred entries
+    // How many more files were gathered, every few hundred entries, from any walking thread.
+    std::function<void(qint64 more)> gathered = {};
+    int threads = 1;
 };
 
 // Appends every regular file of at least `minSize` bytes below the folder `root` (taken as
-// named: a link there is followed, none below it) to `files`. Links, devices, pipes and
+// named: a link there is followed, none below it) to `files`, its folders shared among up
+// to `threads` threads. Links, devices, pipes and
 // sockets are skipped, and so are folders on another file system than `root` and folders
 // that cannot be opened. Any depth, without recursion: the deepest 32 levels keep their
 // descriptor, and a level above them is reopened through ".." and accepted only when its

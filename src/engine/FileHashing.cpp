@@ -77,6 +77,12 @@ ProgressMeter::ProgressMeter(std::function<void(const DuplicateProgress &)> call
 {
 }
 
+void ProgressMeter::addFound(qint64 files)
+{
+    m_found.fetch_add(files, std::memory_order_relaxed);
+    report(false);
+}
+
 void ProgressMeter::setFound(qint64 files)
 {
     m_found.store(files, std::memory_order_relaxed);

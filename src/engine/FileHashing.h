@@ -28,6 +28,8 @@ class ProgressMeter {
 public:
     explicit ProgressMeter(std::function<void(const DuplicateProgress &)> callback);
 
+    void addFound(qint64 files);
+    // Hard links counted once.
     void setFound(qint64 files);
     // Reports the step at once.
     void startStep(DuplicateProgress::Step step);

@@ -46,6 +46,7 @@ struct DuplicateProgress {
 
     // How far the search has come, from 0 to 1: the walk counts for a tenth.
     double fraction() const;
+    bool operator==(const DuplicateProgress &) const = default;
 };
 
 struct DuplicateSearch {

@@ -5,11 +5,13 @@
 #include "core/CacheTarget.h"
 #include "core/Category.h"
 #include "core/Clock.h"
+#include "core/DuplicateGroup.h"
 #include "core/FileItem.h"
 #include "core/Pane.h"
 #include "core/Phase.h"
 #include "core/MapLevel.h"
 #include "core/SpaceItem.h"
+#include "engine/DuplicateFinder.h"
 #include "engine/Engine.h"
 #include "engine/Stop.h"
 #include "engine/platform/Platform.h"
@@ -105,6 +107,19 @@ public:
     bool measuringLevel() const { return m_measuringLevel; }
     // The folder sizes the space scan and the levels opened since have kept.
     const KeptSizes &keptSizes() const { return m_kept; }
+    // Copies of the same files in the personal folders, the most wasteful groups first; at
+    // most maxDuplicateGroups of them, the rest counted in duplicatesLeftOut.
+    const QList<DuplicateGroup> &duplicates() const { return m_duplicates; }
+    int duplicatesLeftOut() const { return m_duplicatesLeftOut; }
+    // When the last search of duplicates ended; nullopt before the first.
+    const std::optional<QDateTime> &duplicatesSearchedAt() const { return m_duplicatesSearchedAt; }
+    bool searchingDuplicates() const { return m_searchingDuplicates; }
+    const Engine::DuplicateProgress &duplicateProgress() const { return m_duplicateProgress; }
+    // The copies ticked to go to the Trash. Never every copy of a group.
+    const QSet<QString> &duplicateTicked() const { return m_duplicateTicked; }
+    // The first copy of the group whose last copy was just refused a tick, or empty: that
+    // group says why.
+    const QString &duplicateRefused() const { return m_duplicateRefused; }
 
     void setFree(qint64 value);
     void setTotal(qint64 value);
@@ -138,6 +153,13 @@ public:
     void setSpaceCurrent(const QString &value);
     void setMapLevel(const MapLevel &value);
     void setMeasuringLevel(bool value);
+    void setDuplicates(const QList<DuplicateGroup> &value);
+    void setDuplicatesLeftOut(int value);
+    void setDuplicatesSearchedAt(const std::optional<QDateTime> &value);
+    void setSearchingDuplicates(bool value);
+    void setDuplicateProgress(const Engine::DuplicateProgress &value);
+    void setDuplicateTicked(const QSet<QString> &value);
+    void setDuplicateRefused(const QString &value);
 
     // ---- Derived values
     qint64 quickTotal() const;
@@ -176,6 +198,11 @@ public:
     double uptime() const;
     // Swap has grown large or the computer has run for days.
     bool suggestRestart() const;
+    // The ticked copies and what they take.
+    QList<DuplicateCopy> duplicateTickedCopies() const;
+    // The home folder, for views that write paths below it with "~".
+    QString homeFolder() const;
+    qint64 duplicateTickedSize() const;
 
     // ---- Operations
     // A full measurement in two published stages, unless one runs or in demonstration mode.
@@ -232,6 +259,17 @@ public:
     // Logs, then asks the desktop session to restart (it shows its own confirmation).
     void restartMac();
 
+    // Looks for copies of the same files in the personal folders of the home: the whole home
+    // but its hidden entries, the data areas and the caches. Unless a search runs. Each group
+    // keeps its oldest copy unticked and ticks the others.
+    void findDuplicates();
+    // Ticks or unticks one copy. A tick that would leave its group without a copy is refused:
+    // false, and the group is named in duplicateRefused.
+    bool tickDuplicate(const QString &path, bool on);
+    // Asks, naming how many copies and how much, then moves the ticked copies to the Trash.
+    void trashDuplicates();
+    static constexpr int maxDuplicateGroups = 200;
+
     // Fills the Model with the fixed sample figures of demonstration mode.
     void loadDemo();
 
@@ -266,6 +304,13 @@ signals:
     void spaceCurrentChanged();
     void mapLevelChanged();
     void measuringLevelChanged();
+    void duplicatesChanged();
+    void duplicatesLeftOutChanged();
+    void duplicatesSearchedAtChanged();
+    void searchingDuplicatesChanged();
+    void duplicateProgressChanged();
+    void duplicateTickedChanged();
+    void duplicateRefusedChanged();
 
 private:
     struct CleanOutcome;
@@ -293,6 +338,8 @@ private:
     // The open level is read again once folders in it went: they leave its list.
     void reopenMapLevelAfter(const QSet<QString> &removed);
     void finishMapLevel(quint64 request, Engine::MapLevelRead read);
+    void finishDuplicates(const Engine::DuplicateResult &found);
+    void removeDuplicates(const QList<DuplicateCopy> &copies);
     struct LeftoverRemoval {
         Engine::RemovalResult trashed;
         QList<SpaceItem> leftAlone; // in use again since the scan
@@ -370,6 +417,13 @@ private:
     KeptSizes m_kept;
     quint64 m_levelRequest = 0; // the latest folder asked for
     StopFlag m_levelStop = makeStopFlag();
+    QList<DuplicateGroup> m_duplicates;
+    int m_duplicatesLeftOut = 0;
+    std::optional<QDateTime> m_duplicatesSearchedAt;
+    bool m_searchingDuplicates = false;
+    Engine::DuplicateProgress m_duplicateProgress;
+    QSet<QString> m_duplicateTicked;
+    QString m_duplicateRefused;
 };
 
 } // namespace kavo

@@ -26,7 +26,7 @@
 //          after the walk reads nothing.
 // Stops:   with an empty result, within a fraction of a second, once stopRequested() holds
 //          for the calling thread's flag (engine/Stop.h); the reading threads poll it between
-//          blocks of 1 MiB.
+//          blocks of 128 KiB.
 // Threads: blocks the calling thread; the walk (folder by folder of each starting folder)
 //          and the reads are shared with up to `threads - 1` helper threads it starts and
 //          joins. `progress` is called from these threads, one call at

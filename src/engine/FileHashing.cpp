@@ -25,8 +25,10 @@ constexpr qint64 endBytes = 4096;
 // reads of their ends now and a whole read later, and the kernel's read-ahead brings in
 // about this much after the first block anyway.
 constexpr qint64 wholeUpTo = 64 * 1024;
-// Large enough that a read costs the disk, not the system call.
-constexpr std::size_t blockBytes = 1024 * 1024;
+// Large enough that a read costs the disk, not the system call (the kernel's read-ahead
+// window), small enough that what was read is still in the processor's cache when it is
+// hashed.
+constexpr std::size_t blockBytes = 128 * 1024;
 constexpr auto reportEvery = std::chrono::milliseconds(100);
 
 qint64 modifiedNs(const struct stat &st)
@@ -218,7 +220,7 @@ bool FileHasher::hashContentOf(HashedFile &hashed, char *buffer)
         return false;
     if (m_beforeFullRead)
         m_beforeFullRead(pathFromNative(file.path));
-    if (file.size > 2 * qint64(blockBytes))
+    if (file.size > 4 * qint64(blockBytes))
         ::posix_fadvise(fd.fd(), 0, 0, POSIX_FADV_SEQUENTIAL); // a larger read-ahead window
     const std::unique_ptr<XXH3_state_t, HashState> state(XXH3_createState());
     if (!state || XXH3_128bits_reset(state.get()) != XXH_OK)

@@ -129,7 +129,9 @@ void Model::findDuplicates()
         return;
     setSearchingDuplicates(true);
     setDuplicateProgress({});
-    inBackground([this] {
+    m_duplicateStop = makeStopFlag();
+    inBackground([this, flag = m_duplicateStop] {
+        const StopScope scope(flag); // quitting sets it too (stopWork)
         Engine::DuplicateSearch search = personalFolders();
         search.progress = [this](const Engine::DuplicateProgress &progress) {
             onInterfaceThread([this, progress] { setDuplicateProgress(progress); });
@@ -139,11 +141,16 @@ void Model::findDuplicates()
     }, Pool::measuring);
 }
 
+void Model::stopDuplicateSearch()
+{
+    m_duplicateStop->store(true);
+}
+
 void Model::finishDuplicates(const Engine::DuplicateResult &found)
 {
     setSearchingDuplicates(false);
     if (found.stopped)
-        return; // quitting: nobody reads what was cut short
+        return; // what was cut short is no list of copies: the last search's groups stay
     const QList<DuplicateGroup> shown = found.groups.mid(0, maxDuplicateGroups);
     setDuplicateRefused(QString());
     setDuplicates(shown);

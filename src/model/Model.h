@@ -266,6 +266,8 @@ public:
     // Ticks or unticks one copy. A tick that would leave its group without a copy is refused:
     // false, and the group is named in duplicateRefused.
     bool tickDuplicate(const QString &path, bool on);
+    // Ends the search under way within a second; the groups found before stay.
+    void stopDuplicateSearch();
     // Asks, naming how many copies and how much, then moves the ticked copies to the Trash.
     void trashDuplicates();
     static constexpr int maxDuplicateGroups = 200;
@@ -424,6 +426,7 @@ private:
     Engine::DuplicateProgress m_duplicateProgress;
     QSet<QString> m_duplicateTicked;
     QString m_duplicateRefused;
+    StopFlag m_duplicateStop = makeStopFlag();
 };
 
 } // namespace kavo

@@ -132,7 +132,23 @@ void DuplicatesContent::buildEmpty(QVBoxLayout *stack)
     m_search->setBusy(m_model.searchingDuplicates());
     m_search->setEnabled(!m_model.searchingDuplicates());
     connect(m_search, &QAbstractButton::clicked, &m_model, &Model::findDuplicates);
-    stack->addWidget(m_search, 0, Qt::AlignLeft);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(m_search);
+    addStopButton(buttons);
+    buttons->addStretch(1);
+    stack->addLayout(buttons);
+}
+
+// While a search runs it can be stopped; what an earlier search found stays listed.
+void DuplicatesContent::addStopButton(QHBoxLayout *row)
+{
+    if (!m_model.searchingDuplicates())
+        return;
+    auto *stop = new PillButton(kavo::tr(u"Berhenti"_s, u"Stop"_s), m_body);
+    stop->setObjectName(u"stop"_s);
+    connect(stop, &QAbstractButton::clicked, &m_model, &Model::stopDuplicateSearch);
+    row->addWidget(stop, 0, Qt::AlignVCenter);
 }
 
 QWidget *DuplicatesContent::groupBox(const DuplicateGroup &group)
@@ -205,6 +221,7 @@ QLayout *DuplicatesContent::footer()
     m_search->setEnabled(!m_model.searchingDuplicates() && !m_model.busy());
     connect(m_search, &QAbstractButton::clicked, &m_model, &Model::findDuplicates);
     buttons->addWidget(m_search);
+    addStopButton(buttons);
     buttons->addStretch(1);
     footer->addLayout(buttons);
     // On a line of its own, wrapping: the buttons' longer Indonesian titles leave no room.

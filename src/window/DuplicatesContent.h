@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace kavo {
@@ -43,6 +44,7 @@ private:
     QWidget *groupHeading(const DuplicateGroup &group, QWidget *parent);
     CheckRow *copyRow(const DuplicateGroup &group, int index);
     QLayout *footer();
+    void addStopButton(QHBoxLayout *row);
     void tick(const QString &path, bool on);
     void showTicks();
 

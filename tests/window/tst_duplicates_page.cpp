@@ -106,6 +106,23 @@ private slots:
     }
 
     // While the search runs the measuring card shows, and the search cannot start twice.
+    // Stopped, the search ends at once and the groups found before stay.
+    void aSearchCanBeStopped()
+    {
+        writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
+        writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
+        Model &model = m_fixture->startSettled();
+        model.findDuplicates();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.searchingDuplicates(), 20000);
+        const QList<DuplicateGroup> found = model.duplicates();
+        QCOMPARE(found.size(), 1);
+        writeCopy(*m_fixture, u"Videos/a.jpg"_s, 1);
+        model.findDuplicates();
+        model.stopDuplicateSearch();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.searchingDuplicates(), 20000);
+        QCOMPARE(model.duplicates(), found);
+    }
+
     void showsTheMeasuringCardWhileSearching()
     {
         writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
@@ -120,6 +137,7 @@ private slots:
         QVERIFY(model.searchingDuplicates());
         QVERIFY(card->isVisibleTo(&page));
         QVERIFY(!page.duplicates()->searchButton()->isEnabled());
+        QVERIFY(page.duplicates()->findChild<QAbstractButton *>(u"stop"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!model.searchingDuplicates(), 20000);
         QVERIFY(!card->isVisibleTo(&page));
         QCOMPARE(searching.size(), 2);

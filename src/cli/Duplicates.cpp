@@ -51,7 +51,8 @@ int runDuplicates(const Options &options)
     Progress progress;
     Engine::DuplicateSearch search{folders, options.minSize};
     // Called on the reading threads, one at a time.
-    search.progress = [&progress](const Engine::DuplicateProgress &now) { progress.show(progressLine(now)); };
+    if (progress.isEnabled())
+        search.progress = [&progress](const Engine::DuplicateProgress &now) { progress.show(progressLine(now)); };
     const Engine::DuplicateResult found = Engine::findDuplicates(search);
     progress.clear();
     if (found.stopped || interrupted())

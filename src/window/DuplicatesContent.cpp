@@ -25,22 +25,10 @@ namespace kavo {
 
 namespace {
 
-QString shortDate(const QDateTime &when)
-{
-    const bool indonesian = kavo::tr(u"id"_s, u"en"_s) == u"id"_s;
-    const QLocale locale = indonesian ? QLocale(QLocale::Indonesian) : QLocale(QLocale::English);
-    return locale.toString(when.date(), indonesian ? u"d MMM yyyy"_s : u"MMM d, yyyy"_s);
-}
-
 // The folder as a person reads it: the home folder as "~".
 QString readableFolder(const QString &path, const QString &home)
 {
-    const QString folder = path.left(qMax(0, int(path.lastIndexOf(u'/'))));
-    if (folder == home)
-        return u"~"_s;
-    if (folder.startsWith(home + u'/'))
-        return u"~"_s + displayPath(folder.sliced(home.size()));
-    return displayPath(folder);
+    return displayPathFromHome(path.left(qMax(0, int(path.lastIndexOf(u'/')))), home);
 }
 
 QString fileName(const QString &path)

@@ -6,7 +6,6 @@ include(GNUInstallDirs)
 # benchmark first (CPack runs the install step from within a test).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
-set(KAVO_APP_ID "example.kavo.Kavo" CACHE STRING "AppStream component id (reverse domain name)")
 set(KAVO_HOMEPAGE "https://kavo.example" CACHE STRING "Project page; the AppStream screenshots are its docs/ pictures")
 
 set(desktop ${PROJECT_SOURCE_DIR}/resources/desktop)

@@ -90,4 +90,17 @@ CleanPlan planClean(const CacheTarget &target, const OpenApps &open)
     return {target, std::nullopt};
 }
 
+CachePlan planCacheClean(const QList<CacheTarget> &targets, const OpenApps &open, const QString &logLabel)
+{
+    CachePlan plan;
+    for (const CacheTarget &target : targets) {
+        const CleanPlan decided = planClean(target, open);
+        if (decided.skippedFor)
+            plan.skippedFor.insert(target.id, *decided.skippedFor);
+        if (decided.target)
+            plan.targets.append(Engine::removalOf(*decided.target, logLabel));
+    }
+    return plan;
+}
+
 } // namespace kavo

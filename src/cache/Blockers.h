@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/Removal.h"
+#include <QMap>
+
 #include "core/CacheTarget.h"
 
 #include <QHash>
@@ -35,5 +38,14 @@ struct CleanPlan {
 // A blocker only skips a target that has something on disk: an open application with
 // nothing to clean is no reason to report a skip.
 CleanPlan planClean(const CacheTarget &target, const OpenApps &open);
+
+// The removal of every cache of `targets` that no open application keeps, in catalogue
+// order, with the targets skipped for an open application (id → its name). Lists folders:
+// call it on a worker.
+struct CachePlan {
+    QList<Engine::RemovalTarget> targets;
+    QMap<QString, QString> skippedFor;
+};
+CachePlan planCacheClean(const QList<CacheTarget> &targets, const OpenApps &open, const QString &logLabel);
 
 } // namespace kavo

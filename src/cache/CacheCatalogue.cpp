@@ -33,7 +33,7 @@ QList<CacheTarget> catalogue()
          tr(u"Unduhan paket Python"_s, u"Python package downloads"_s), u"cube"_s, {}},
         {u"build"_s, tr(u"Cache build Go dan node-gyp"_s, u"Go and node-gyp build cache"_s),
          tr(u"Hasil kompilasi sementara"_s, u"Temporary build output"_s), u"hammer"_s, {}},
-        {u"clang"_s, tr(u"Cache compiler Clang dan Swift"_s, u"Clang and Swift compiler cache"_s),
+        {u"clang"_s, tr(u"Cache modul Clang"_s, u"Clang module cache"_s),
          tr(u"Dibuat ulang saat kompilasi berikutnya"_s, u"Rebuilt at the next compile"_s), u"hammer"_s, {}},
     };
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CacheTarget.h"
+#include "engine/Removal.h"
 
 #include <QList>
 #include <QSet>
@@ -32,15 +33,9 @@ QStringList codexOldReleases();
 // The sum of the sizes of the target's folders.
 qint64 size(const CacheTarget &target);
 
-struct CleanResult {
-    qint64 freed = 0;
-    std::optional<QString> error; // the last failure's description
-};
-
-// Deletes for good each folder of the target. `freed` counts the bytes really removed:
-// what stayed of a folder that failed half-way is left out, what went still counts. A
-// failed folder does not stop the rest. Neither checks blockers nor logs.
-CleanResult clean(const CacheTarget &target);
+// The target's folders as they are now, to be deleted for good by the removal pipeline
+// (engine/Removal.h). Blockers are the caller's business.
+RemovalTarget removalOf(const CacheTarget &target, const QString &logLabel);
 
 } // namespace Engine
 } // namespace kavo

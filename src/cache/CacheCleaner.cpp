@@ -4,7 +4,6 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Places.h"
-#include "engine/platform/Platform.h"
 
 #include <QCollator>
 #include <QDir>
@@ -112,16 +111,12 @@ qint64 size(const CacheTarget &target)
     return total;
 }
 
-CleanResult clean(const CacheTarget &target)
+RemovalTarget removalOf(const CacheTarget &target, const QString &logLabel)
 {
-    CleanResult result;
-    for (const QString &location : urls(target)) {
-        const Status removed = Platform::current().removeForever(location);
-        result.freed += removed.freedBytes; // what really went, also when some of it stayed
-        if (!removed.ok)
-            result.error = removed.error;
-    }
-    return result;
+    RemovalTarget removal{target.id, RemovalWay::deleteForever, {}, logLabel, false};
+    for (const QString &location : urls(target))
+        removal.entries.append({location, -1});
+    return removal;
 }
 
 } // namespace kavo::Engine

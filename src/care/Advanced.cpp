@@ -9,6 +9,7 @@
 #include "core/Text.h"
 #include "engine/Engine.h"
 #include "engine/Places.h"
+#include "engine/Removal.h"
 #include "engine/platform/Platform.h"
 
 #include <QUrl>
@@ -19,13 +20,15 @@ namespace kavo {
 
 namespace {
 
-// Runs on a worker.
-QString deleteFolder(const QString &path, ReadOnlyFolders readOnly)
+// What deleting a store came to, in the words of the result line.
+QString deletionMessage(const Engine::RemovalReport &report)
 {
-    const Status removed = Platform::current().removeForever(Engine::url(path), readOnly);
-    if (!removed.ok)
-        return kavo::tr(u"Gagal: %1"_s.arg(removed.error), u"Failed: %1"_s.arg(removed.error));
-    const QString freed = fmt(removed.freedBytes);
+    const QList<Engine::EntryReport> undone = report.with(Engine::Outcome::failed) + report.with(Engine::Outcome::skipped);
+    if (!undone.isEmpty())
+        return kavo::tr(u"Gagal: %1"_s.arg(undone.first().reason), u"Failed: %1"_s.arg(undone.first().reason));
+    if (report.stopped)
+        return kavo::tr(u"Dihentikan."_s, u"Stopped."_s);
+    const QString freed = fmt(report.freed());
     return kavo::tr(u"%1 dibebaskan."_s.arg(freed), u"%1 freed."_s.arg(freed));
 }
 
@@ -122,8 +125,8 @@ QList<AdvItem> Model::advItems() const
         if (const qint64 size = m_adv.value(store.id); size > 0)
             items.append(storeItem(store, size, self));
     }
-    // An absent entry means not measured yet, which shows like a failed measurement.
-    items.append(trashItem(m_adv.value(u"trash"_s, -1), self));
+    // Not measured yet shows like a failed measurement: without a size.
+    items.append(trashItem(m_trashBytes.value_or(-1), self));
     return items;
 }
 
@@ -156,9 +159,27 @@ void Model::removeFolder(const QString &id, const QString &path, const QStringLi
                          const QString &message, ReadOnlyFolders readOnly)
 {
     whenNoneOpen(blockers, [this, id, path, title, message, readOnly] {
-        ask(title, message,
-            [this, id, path, readOnly] { runAdvanced(id, [path, readOnly] { return deleteFolder(path, readOnly); }); });
+        ask(title, message, [this, id, path, readOnly] { deleteStore(id, path, readOnly); });
     });
+}
+
+void Model::deleteStore(const QString &id, const QString &path, ReadOnlyFolders readOnly)
+{
+    if (demo()) {
+        simulateAdvanced(id);
+        return;
+    }
+    setBusy(true);
+    Engine::RemovalTarget target{id, Engine::RemovalWay::deleteForever, {{Engine::url(path), -1}}, u"lanjutan"_s, false};
+    target.readOnly = readOnly;
+    removeInBackground([target] { return PlannedRemoval{{{target}, {}}, {}, {}, {}}; },
+                       [this, id](const PlannedRemoval &, const Engine::RemovalReport &report) {
+                           const QString message = deletionMessage(report);
+                           logRemoval(u"lanjutan: "_s + id + u": "_s + message);
+                           setResult(message);
+                           setBusy(false);
+                           refreshAfterRemoval();
+                       });
 }
 
 } // namespace kavo

@@ -4,6 +4,8 @@
 
 #include "core/Text.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
+#include "engine/Removal.h"
 #include "engine/platform/Platform.h"
 #include "model/Model.h"
 
@@ -70,14 +72,16 @@ QString removalMessage(const ProcessResult &run)
     return kavo::tr(u"Microsoft AutoUpdate sudah dihapus."_s, u"Microsoft AutoUpdate has been removed."_s);
 }
 
-int moveAutoRecoveryToTrash()
+// The AutoRecovery copies to the Trash; how many went and the first refusal, if any.
+std::pair<qsizetype, std::optional<QString>> moveAutoRecoveryToTrash()
 {
-    int moved = 0;
-    for (const QString &file : Engine::autoRecoverFiles()) {
-        if (Platform::current().moveToTrash(file).ok)
-            ++moved;
-    }
-    return moved;
+    Engine::RemovalTarget copies{u"autorecover"_s, Engine::RemovalWay::moveToTrash, {}, u"lanjutan"_s, false};
+    for (const QString &file : Engine::autoRecoverFiles())
+        copies.entries.append({file, -1});
+    const Engine::RemovalReport report = Engine::remove({{copies}, {}});
+    const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed);
+    return {report.with(Engine::Outcome::done).size(),
+            failed.isEmpty() ? std::nullopt : std::optional(failed.first().reason)};
 }
 
 } // namespace
@@ -140,8 +144,12 @@ QString Engine::removeMAU()
     // privileged removal below takes its files away anyway.
     shell(u"/bin/launchctl"_s, {u"bootout"_s, u"gui/%1/com.microsoft.update.agent"_s.arg(platform.userId())});
     const ProcessResult run = platform.runAsAdministrator(privilegedScript());
-    for (const char *trace : userTraces)
-        platform.removeForever(url(QString::fromLatin1(trace)));
+    Engine::RemovalTarget traces{u"mau"_s, RemovalWay::deleteForever, {}, u"lanjutan"_s, false};
+    for (const char *trace : userTraces) {
+        if (exists(url(QString::fromLatin1(trace))))
+            traces.entries.append({url(QString::fromLatin1(trace)), -1});
+    }
+    Engine::remove({{traces}, {}});
     return removalMessage(run);
 }
 
@@ -155,9 +163,12 @@ void Model::cleanAutoRecovery()
                      "are saved. The files can still be restored from the Trash."_s),
             kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), [this] {
                 runAdvanced(u"autorecover"_s, [] {
-                    const QString n = QString::number(moveAutoRecoveryToTrash());
-                    return kavo::tr(u"%1 file AutoRecovery dipindah ke Trash."_s.arg(n),
-                                    u"%1 AutoRecovery files moved to the Trash."_s.arg(n));
+                    const auto [moved, refusal] = moveAutoRecoveryToTrash();
+                    const QString n = QString::number(moved);
+                    const QString text = kavo::tr(u"%1 file AutoRecovery dipindah ke Trash."_s.arg(n),
+                                                  u"%1 AutoRecovery files moved to the Trash."_s.arg(n));
+                    return refusal ? text + u' ' + kavo::tr(u"Gagal: %1"_s.arg(*refusal), u"Failed: %1"_s.arg(*refusal))
+                                   : text;
                 });
             });
     });

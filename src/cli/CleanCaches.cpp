@@ -11,8 +11,10 @@
 #include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
+#include "engine/Removal.h"
 
 #include <QJsonArray>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -20,90 +22,69 @@ namespace kavo::cli {
 
 namespace {
 
-struct Failure {
-    QString id;
-    QString path;
-    QString reason;
-};
-
-struct TargetOutcome {
-    CacheTarget target;
-    std::optional<QString> blocker;
-    QStringList places; // what it removed, or in a dry run would remove
-    qint64 bytes = 0;   // freed, or in a dry run would be freed
-};
-
 struct CleanOutcome {
-    QList<TargetOutcome> targets;
-    QList<Failure> failures;
-    qint64 bytes = 0;
+    QList<CacheTarget> targets;         // in catalogue order
+    QMap<QString, QString> skippedFor;  // target id → the open application
+    Engine::RemovalReport report;       // what went, or in a dry run would go
 };
-
-// Deletes one target. The engine reports only the last failure's text, so the folders
-// that are still there afterwards are the ones it could not remove.
-TargetOutcome cleanTarget(TargetOutcome outcome, QList<Failure> &failures)
-{
-    const Engine::CleanResult cleaned = Engine::clean(outcome.target);
-    outcome.bytes = cleaned.freed;
-    if (cleaned.error) {
-        for (const QString &left : Engine::urls(outcome.target)) {
-            failures.append({outcome.target.id, left, *cleaned.error});
-            outcome.places.removeAll(left);
-        }
-    }
-    return outcome;
-}
 
 CleanOutcome cleanAll(bool dryRun, Progress &progress)
 {
     // One look at the running applications for the whole clean, as the window takes it.
-    const OpenApps open = openAppsNow();
-    CleanOutcome clean;
-    const QList<CacheTarget> targets = quickTargets();
-    for (int i = 0; i < targets.size() && !interrupted(); ++i) {
-        const CacheTarget &target = targets[i];
-        progress.show(u"[%1/%2] %3"_s.arg(QString::number(i + 1), QString::number(targets.size()), target.name));
-        // A Flatpak application that is open keeps its own cache; the rest of the target goes.
-        const CleanPlan plan = planClean(target, open);
-        TargetOutcome outcome{plan.target.value_or(target), plan.skippedFor,
-                              plan.target ? Engine::urls(*plan.target) : QStringList()};
-        if (!plan.target)
-            outcome.places.clear();
-        else if (dryRun)
-            outcome.bytes = Engine::size(*plan.target);
-        else
-            outcome = cleanTarget(outcome, clean.failures);
-        clean.bytes += outcome.bytes;
-        clean.targets.append(outcome);
-    }
+    CleanOutcome clean{quickTargets(), {}, {}};
+    // A Flatpak application that is open keeps its own cache; the rest of the target goes.
+    const CachePlan cache = planCacheClean(clean.targets, openAppsNow(), u"cepat"_s);
+    clean.skippedFor = cache.skippedFor;
+    int step = 0;
+    const int steps = int(std::accumulate(cache.targets.begin(), cache.targets.end(), qsizetype(0),
+                                          [](qsizetype n, const auto &target) { return n + target.entries.size(); }));
+    const Engine::RemovalPlan plan{cache.targets, [&](const QString &path) {
+                                       progress.show(u"[%1/%2] %3"_s.arg(QString::number(++step), QString::number(steps),
+                                                                         readablePath(path)));
+                                   }};
+    clean.report = dryRun ? Engine::dryRun(plan) : Engine::remove(plan);
     progress.clear();
-    std::stable_sort(clean.targets.begin(), clean.targets.end(),
-                     [](const TargetOutcome &a, const TargetOutcome &b) { return a.bytes > b.bytes; });
     return clean;
+}
+
+QString nameOf(const CleanOutcome &clean, const QString &id)
+{
+    for (const CacheTarget &target : clean.targets) {
+        if (target.id == id)
+            return target.name;
+    }
+    return id;
+}
+
+QJsonArray entriesJson(const CleanOutcome &clean, Engine::Outcome outcome, bool withReason)
+{
+    QJsonArray entries;
+    for (const Engine::TargetReport &target : clean.report.targets) {
+        for (const Engine::EntryReport &entry : target.with(outcome)) {
+            QJsonObject item{{u"id"_s, target.id}};
+            if (withReason)
+                item.insert(u"reason"_s, entry.reason);
+            putPath(item, u"path"_s, entry.path);
+            entries.append(item);
+        }
+    }
+    return entries;
 }
 
 QJsonObject outcomeJson(const CleanOutcome &clean, bool dryRun)
 {
-    QJsonArray skipped, errors, removes;
-    for (const TargetOutcome &target : clean.targets) {
-        if (target.blocker)
-            skipped.append(target.target.id);
-        for (const QString &place : target.places) {
-            QJsonObject remove{{u"id"_s, target.target.id}};
-            putPath(remove, u"path"_s, place);
-            removes.append(remove);
-        }
-    }
-    for (const Failure &failure : clean.failures) {
-        QJsonObject error{{u"id"_s, failure.id}, {u"reason"_s, failure.reason}};
-        putPath(error, u"path"_s, failure.path);
-        errors.append(error);
-    }
-    QJsonObject document{{u"freed"_s, dryRun ? 0 : clean.bytes}, {u"skipped"_s, skipped}, {u"errors"_s, errors}};
+    QJsonArray skipped;
+    for (const QString &id : clean.skippedFor.keys())
+        skipped.append(id);
+    const qint64 bytes = clean.report.freed();
+    QJsonObject document{{u"freed"_s, dryRun ? 0 : bytes},
+                         {u"skipped"_s, skipped},
+                         {u"errors"_s, entriesJson(clean, Engine::Outcome::failed, true)},
+                         {u"stopped"_s, entriesJson(clean, Engine::Outcome::stopped, false)}};
     if (dryRun) {
         document.insert(u"dryRun"_s, true);
-        document.insert(u"wouldFree"_s, clean.bytes);
-        document.insert(u"remove"_s, removes);
+        document.insert(u"wouldFree"_s, bytes);
+        document.insert(u"remove"_s, entriesJson(clean, Engine::Outcome::done, false));
     }
     return document;
 }
@@ -113,23 +94,22 @@ QString outcomeText(const CleanOutcome &clean, bool dryRun)
     Table table(dryRun ? kavo::tr(u"Cache yang akan dihapus (uji coba, tidak ada yang dihapus)"_s,
                                   u"Caches that would be deleted (dry run, nothing is deleted)"_s)
                        : u"Cache"_s);
-    for (const TargetOutcome &target : clean.targets) {
-        if (target.blocker && target.places.isEmpty())
-            table.addRow({target.target.name, skippedNote(*target.blocker), u"–"_s}, Terminal::Tone::warning);
-        else if (target.bytes > 0 || !target.places.isEmpty())
-            table.addRow({target.target.name, readablePath(target.places.value(0)), fmt(target.bytes)});
+    QList<Engine::TargetReport> targets = clean.report.targets;
+    std::stable_sort(targets.begin(), targets.end(), [](const auto &a, const auto &b) { return a.freed() > b.freed(); });
+    for (auto it = clean.skippedFor.begin(); it != clean.skippedFor.end(); ++it) {
+        if (clean.report.target(it.key()).entries.isEmpty())
+            table.addRow({nameOf(clean, it.key()), skippedNote(it.value()), u"–"_s}, Terminal::Tone::warning);
+    }
+    for (const Engine::TargetReport &target : targets) {
+        const QList<Engine::EntryReport> done = target.with(Engine::Outcome::done);
+        if (target.freed() > 0 || !done.isEmpty())
+            table.addRow({nameOf(clean, target.id), readablePath(done.value(0).path), fmt(target.freed())});
     }
     table.setEmptyText(kavo::tr(u"Cache sudah bersih."_s, u"Caches are clean."_s));
-    const QString total = fmt(clean.bytes);
+    const QString total = fmt(clean.report.freed());
     table.setTotal(dryRun ? kavo::tr(u"Akan dibebaskan"_s, u"Would free"_s) : kavo::tr(u"Dibebaskan"_s, u"Freed"_s),
                    total);
     return table.render();
-}
-
-void reportFailures(const QList<Failure> &failures)
-{
-    for (const Failure &failure : failures)
-        reportRemovalFailure(failure.path, failure.reason);
 }
 
 } // namespace
@@ -139,15 +119,21 @@ int runCleanCaches(const Options &options)
     Progress progress;
     const CleanOutcome clean = cleanAll(options.dryRun, progress);
     if (!options.dryRun)
-        Engine::log(u"cepat: dibebaskan "_s + fmt(clean.bytes));
-    reportFailures(clean.failures);
-    if (interrupted())
-        return exitInterrupted;
+        Engine::log(u"cepat: dibebaskan "_s + fmt(clean.report.freed()));
+    const QList<Engine::EntryReport> failures = clean.report.with(Engine::Outcome::failed);
+    for (const Engine::EntryReport &failure : failures)
+        reportRemovalFailure(failure.path, failure.reason);
     if (options.json)
         printJson(outcomeJson(clean, options.dryRun));
     else
         Terminal::out(outcomeText(clean, options.dryRun));
-    return clean.failures.isEmpty() ? exitDone : exitFailed;
+    if (clean.report.stopped || interrupted()) {
+        const qsizetype left = clean.report.with(Engine::Outcome::stopped).size();
+        Terminal::err(kavo::tr(u"kavo: dihentikan; %1 folder tidak disentuh.\n"_s.arg(left),
+                               u"kavo: stopped; %1 folders were left untouched.\n"_s.arg(left)));
+        return exitInterrupted;
+    }
+    return failures.isEmpty() ? exitDone : exitFailed;
 }
 
 } // namespace kavo::cli

@@ -4,16 +4,14 @@
 #include "cli/Findings.h"
 #include "cli/Interrupt.h"
 #include "cli/Json.h"
+#include "cli/Table.h"
 #include "cli/Terminal.h"
 #include "core/Format.h"
 #include "core/NativePath.h"
 #include "core/Text.h"
-#include "engine/Engine.h"
-#include "engine/platform/Platform.h"
-#include "items/Items.h"
+#include "engine/Removal.h"
 
 #include <QJsonArray>
-#include <dirent.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,26 +19,9 @@ namespace kavo::cli {
 
 namespace {
 
-// The items in the home Trash, as absolute paths.
-QStringList trashedItems()
-{
-    const QString folder = Platform::current().trashFilesDir();
-    QStringList items;
-    DIR *listing = ::opendir(nativePath(folder).constData());
-    if (!listing)
-        return items;
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArrayView name(entry->d_name);
-        if (name != "." && name != "..")
-            items.append(folder + u'/' + pathFromNative(name));
-    }
-    ::closedir(listing);
-    return items;
-}
-
 enum class Answer { yes, no, noTerminal };
 
-Answer confirm(int count, qint64 bytes)
+Answer confirm(qsizetype count, qint64 bytes)
 {
     if (!Terminal::inputIsTerminal())
         return Answer::noTerminal;
@@ -52,77 +33,75 @@ Answer confirm(int count, qint64 bytes)
     return answer == u"y"_s || answer == u"yes"_s || answer == u"ya"_s ? Answer::yes : Answer::no;
 }
 
-struct Emptied {
-    qint64 freed = 0;
-    QList<std::pair<QString, QString>> left; // path, the system's reason
-};
-
-Emptied empty(qint64 before)
+Engine::RemovalTarget emptying()
 {
-    const Status status = Platform::current().emptyTrash();
-    Engine::log(u"lanjutan: kosongkan trash"_s);
-    Emptied emptied;
-    emptied.freed = std::max<qint64>(before - std::max<qint64>(Engine::measureTrash(), 0), 0);
-    if (status.ok)
-        return emptied;
-    // The platform names only the first failure's reason; what is still in the Trash is
-    // what it could not delete. A failure in another volume's Trash leaves the home one empty.
-    QStringList left = trashedItems();
-    if (left.isEmpty())
-        left.append(Platform::current().trashFilesDir());
-    for (const QString &item : left)
-        emptied.left.append({item, status.error});
-    return emptied;
+    return {u"trash"_s, Engine::RemovalWay::emptyTrash, {}, u"lanjutan"_s, true};
 }
 
-QJsonObject emptiedJson(const Emptied &emptied)
+QJsonArray pathsJson(const QList<Engine::EntryReport> &entries)
 {
-    QJsonArray left;
-    for (const auto &[path, reason] : emptied.left) {
-        QJsonObject item{{u"reason"_s, reason}};
-        putPath(item, u"path"_s, path);
-        left.append(item);
+    QJsonArray list;
+    for (const Engine::EntryReport &entry : entries) {
+        QJsonObject item{{u"reason"_s, entry.reason}};
+        putPath(item, u"path"_s, entry.path);
+        list.append(item);
     }
-    return {{u"freed"_s, emptied.freed}, {u"left"_s, left}};
+    return list;
 }
 
-void reportLeft(const Emptied &emptied)
+// Asks unless --yes; true when the Trash may be emptied. A Trash Kavo will not empty (its
+// folder a link, its "files" unreadable) is refused before anything is asked.
+std::optional<int> refusedOrDeclined(const Options &options)
 {
-    for (const auto &[path, reason] : emptied.left)
-        reportRemovalFailure(path, reason);
+    const Engine::RemovalReport preview = Engine::dryRun({{emptying()}, {}});
+    if (const QList<Engine::EntryReport> refused = preview.with(Engine::Outcome::failed); !refused.isEmpty()) {
+        for (const Engine::EntryReport &entry : refused)
+            Terminal::err(kavo::tr(u"kavo: Trash tidak dikosongkan: %1: %2\n"_s, u"kavo: the Trash was not emptied: %1: %2\n"_s)
+                              .arg(displayPath(entry.path), entry.reason));
+        return exitUsage;
+    }
+    if (options.yes)
+        return std::nullopt;
+    const Answer answer = confirm(preview.with(Engine::Outcome::done).size(), preview.freed());
+    if (interrupted())
+        return exitInterrupted;
+    if (answer == Answer::noTerminal)
+        Terminal::err(kavo::tr(u"kavo: Trash tidak dikosongkan: tanpa terminal, konfirmasi dengan --yes.\n"_s,
+                               u"kavo: the Trash was not emptied: without a terminal, confirm with --yes.\n"_s));
+    else if (answer == Answer::no)
+        Terminal::err(kavo::tr(u"Trash tidak dikosongkan.\n"_s, u"The Trash was not emptied.\n"_s));
+    return answer == Answer::yes ? std::nullopt : std::optional<int>(exitUsage);
 }
 
 } // namespace
 
 int runEmptyTrash(const Options &options)
 {
-    const QStringList items = trashedItems();
-    const qint64 before = std::max<qint64>(Engine::measureTrash(), 0);
-    if (!options.yes) {
-        const Answer answer = confirm(int(items.size()), before);
-        if (interrupted())
-            return exitInterrupted;
-        if (answer == Answer::noTerminal)
-            Terminal::err(kavo::tr(u"kavo: Trash tidak dikosongkan: tanpa terminal, konfirmasi dengan --yes.\n"_s,
-                                   u"kavo: the Trash was not emptied: without a terminal, confirm with --yes.\n"_s));
-        else if (answer == Answer::no)
-            Terminal::err(kavo::tr(u"Trash tidak dikosongkan.\n"_s, u"The Trash was not emptied.\n"_s));
-        if (answer != Answer::yes)
-            return exitUsage;
-    }
-    const Emptied emptied = empty(before);
-    reportLeft(emptied);
-    if (interrupted())
-        return exitInterrupted;
+    if (const std::optional<int> code = refusedOrDeclined(options))
+        return *code;
+    Progress progress;
+    const Engine::RemovalReport report
+        = Engine::remove({{emptying()}, [&progress](const QString &path) { progress.show(readablePath(path)); }});
+    progress.clear();
+    const QList<Engine::EntryReport> left = report.with(Engine::Outcome::failed) + report.with(Engine::Outcome::skipped);
+    for (const Engine::EntryReport &entry : left)
+        reportRemovalFailure(entry.path, entry.reason);
+    const QList<Engine::EntryReport> stopped = report.with(Engine::Outcome::stopped);
+    const QString freed = fmt(report.freed());
     if (options.json)
-        printJson(emptiedJson(emptied));
+        printJson({{u"freed"_s, report.freed()}, {u"left"_s, pathsJson(left)}, {u"stopped"_s, pathsJson(stopped)}});
+    else if (!stopped.isEmpty())
+        Terminal::out(kavo::tr(u"Dihentikan. %1 dibebaskan, %2 item tetap di Trash.\n"_s,
+                               u"Stopped. %1 freed, %2 items are still in the Trash.\n"_s)
+                          .arg(freed, QString::number(stopped.size() + left.size())));
     else
-        Terminal::out(emptied.left.isEmpty()
-                          ? kavo::tr(u"Trash dikosongkan. %1 dibebaskan.\n"_s, u"Trash emptied. %1 freed.\n"_s)
-                                .arg(fmt(emptied.freed))
-                          : kavo::tr(u"Trash belum kosong. %1 dibebaskan.\n"_s, u"The Trash is not empty yet. %1 freed.\n"_s)
-                                .arg(fmt(emptied.freed)));
-    return emptied.left.isEmpty() ? exitDone : exitFailed;
+        Terminal::out(left.isEmpty() ? kavo::tr(u"Trash dikosongkan. %1 dibebaskan.\n"_s, u"Trash emptied. %1 freed.\n"_s).arg(freed)
+                                     : kavo::tr(u"Trash belum kosong. %1 dibebaskan.\n"_s,
+                                                u"The Trash is not empty yet. %1 freed.\n"_s)
+                                           .arg(freed));
+    if (!stopped.isEmpty() || interrupted())
+        return exitInterrupted;
+    return left.isEmpty() ? exitDone : exitFailed;
 }
 
 } // namespace kavo::cli

@@ -14,6 +14,14 @@ TextPair macWords(SystemWord word)
     case SystemWord::computerOnFor: return {u"Mac menyala {uptime}"_s, u"Mac on for {uptime}"_s};
     case SystemWord::computerOnForSwap:
         return {u"Mac menyala %1. Restart mengembalikan %2 swap."_s, u"Mac on for %1. A restart frees %2 of swap."_s};
+    case SystemWord::restartSwapShort:
+        return {u"Restart mengembalikan {swap} swap."_s, u"A restart frees {swap} of swap."_s};
+    case SystemWord::restartSwapDetail:
+        return {u"Swap, yaitu RAM cadangan di disk, memakai {swap}. Restart mengembalikan ruang itu dan menyegarkan memori."_s,
+                u"Swap, the backup RAM on your disk, takes {swap}. A restart frees that space and refreshes memory."_s};
+    case SystemWord::leftoversExplanation:
+        return {u"Menghapus aplikasi hanya membuang berkas .app. Data, cache, dan model miliknya tertinggal. Kavo menampilkan folder di atas 100 MB yang tidak dipakai aplikasi terpasang mana pun dan tidak berubah selama 14 hari."_s,
+                u"Removing an app only throws away the .app file. Its data, caches and models stay behind. Kavo lists folders over 100 MB that no installed app uses and that have not changed for 14 days."_s};
     case SystemWord::showInFileManager: return {u"Tampilkan di Finder"_s, u"Show in Finder"_s};
     case SystemWord::showInTray: return {u"Tampilkan di menu bar"_s, u"Show in menu bar"_s};
     case SystemWord::trashEmptiedBy: return {u"Kosongkan lewat Finder"_s, u"Emptied through Finder"_s};
@@ -36,15 +44,30 @@ TextPair macWords(SystemWord word)
 
 // Linux has a file manager and a tray instead of the Finder and the menu bar, a login
 // instead of a Mac that starts, and no Full Disk Access list: the home folder is closed to
-// Kavo only when a sandbox (Flatpak, Snap) keeps it out.
+// Kavo only when a sandbox (Flatpak, Snap) keeps it out. Its swap is a partition, a file of
+// fixed size or compressed memory (zram): a restart empties it but frees no disk space.
 TextPair linuxWords(SystemWord word)
 {
     switch (word) {
     case SystemWord::scanComputer: return {u"Pindai komputer"_s, u"Scan computer"_s};
     case SystemWord::computerOnFor: return {u"Komputer menyala {uptime}"_s, u"Computer on for {uptime}"_s};
     case SystemWord::computerOnForSwap:
-        return {u"Komputer menyala %1. Restart mengembalikan %2 swap."_s,
-                u"Computer on for %1. A restart frees %2 of swap."_s};
+        return {u"Komputer menyala %1; %2 memori sedang di-swap, restart mengosongkannya."_s,
+                u"Computer on for %1; %2 of memory is swapped out, which a restart clears."_s};
+    case SystemWord::restartSwapShort:
+        return {u"{swap} memori sedang di-swap; restart mengosongkannya."_s,
+                u"{swap} of memory is swapped out; a restart clears it."_s};
+    case SystemWord::restartSwapDetail:
+        return {u"{swap} memori sedang di-swap, ke partisi swap, file swap, atau memori terkompresi, dan lebih lambat "
+                "dibaca kembali. Restart mengosongkannya dan menyegarkan memori."_s,
+                u"{swap} of memory is swapped out, to a swap partition, a swap file or compressed memory, and is "
+                "slower to read back. A restart clears it and starts memory afresh."_s};
+    case SystemWord::leftoversExplanation:
+        return {u"Menghapus aplikasi biasanya tidak menghapus pengaturan, cache, dan datanya di folder home. Kavo "
+                "menampilkan folder di atas 100 MB yang tidak dipakai aplikasi terpasang mana pun dan tidak berubah "
+                "selama 14 hari."_s,
+                u"Uninstalling an app usually leaves its settings, caches and data in your home folder. Kavo lists "
+                "folders over 100 MB that no installed app uses and that have not changed for 14 days."_s};
     case SystemWord::showInFileManager: return {u"Tampilkan di pengelola file"_s, u"Show in file manager"_s};
     case SystemWord::showInTray: return {u"Tampilkan di baki sistem"_s, u"Show in tray"_s};
     case SystemWord::trashEmptiedBy: return {u"Dikosongkan oleh Kavo"_s, u"Emptied by Kavo"_s};

@@ -12,6 +12,9 @@ enum class SystemWord {
     scanComputer,           // the Home screen's scan button
     computerOnFor,          // the restart card's title; "{uptime}" is filled in
     computerOnForSwap,      // the Home screen's restart line; %1 the uptime, %2 the swap
+    restartSwapShort,       // the compact restart card's sentence; "{swap}" is filled in
+    restartSwapDetail,      // the restart card's sentence; "{swap}" is filled in
+    leftoversExplanation,   // what the leftovers page is about
     showInFileManager,      // reveal buttons
     showInTray,             // the settings toggle of the tray icon
     trashEmptiedBy,         // the Trash item's subtitle

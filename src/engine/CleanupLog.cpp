@@ -67,6 +67,15 @@ void log(const QString &message)
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
+    // A log that has another name elsewhere (a hard link planted to a file of the user's)
+    // is not written to; one made readable to others before is made private again.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+        ::close(fd);
+        return;
+    }
+    if ((st.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);
     [[maybe_unused]] const auto written = ::write(fd, line.constData(), static_cast<size_t>(line.size()));
     ::close(fd);
 }

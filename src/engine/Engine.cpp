@@ -24,6 +24,14 @@ QString url(const QString &path)
     return path;
 }
 
+QString tildePath(const QString &path)
+{
+    const QString home = Platform::current().homeDir();
+    if (path == home)
+        return QStringLiteral("~");
+    return displayPath(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
+}
+
 namespace {
 
 // The item at `path` opened for measuring. Taken as an entry of its folder, a link is a

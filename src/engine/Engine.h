@@ -19,6 +19,9 @@ namespace kavo::Engine {
 // A path with a leading "~" (alone, or followed by "/") expanded to the home folder;
 // any other path is returned unchanged.
 QString url(const QString &path);
+// The reverse, for showing a path to a person: the home folder as "~", bytes that are not
+// UTF-8 as U+FFFD.
+QString tildePath(const QString &path);
 
 // Allocated bytes of the regular files at or below `path`, hidden files and bundle contents
 // included, links never followed, unreadable parts and other file systems left out.
@@ -49,19 +52,7 @@ struct DiskSpace {
 // when the volume cannot be read.
 DiskSpace disk();
 
-// ---- Removal
-
-// What a batch removal did: every item of the batch lands in exactly one list, in input order.
-struct RemovalResult {
-    QList<SpaceItem> done;
-    QList<std::pair<SpaceItem, QString>> failed; // with the system's description of the failure
-};
-
-// Moves each item to the user's Trash, where it can be restored; logs one line per item.
-RemovalResult moveToTrash(const QList<SpaceItem> &items);
-
-// Deletes each item for good, folders with all their contents; logs one line per item.
-RemovalResult deleteForever(const QList<SpaceItem> &items);
+// ---- Removal: engine/Removal.h, the one pipeline every deletion goes through.
 
 // ---- External programs
 

@@ -4,6 +4,7 @@
 #include "core/NativePath.h"
 #include "engine/platform/PlaceTable.h"
 #include "engine/platform/Platform.h"
+#include "engine/TreeRemover.h"
 
 #include <QSet>
 #include <algorithm>
@@ -63,6 +64,17 @@ QStringList subfolders(const QString &folder, const QSet<QString> &skipped)
     return names;
 }
 
+// True when every folder from `root` down to the one holding `path` is a real folder, not a
+// link: a sandboxed application can point its own folders anywhere in the home.
+bool reachableWithoutLinks(const QString &root, const QString &path)
+{
+    const OpenedParent parent = openParentFrom(root, path);
+    if (parent.fd < 0)
+        return false;
+    ::close(parent.fd);
+    return true;
+}
+
 QList<PlaceMatch> matchesIn(const QString &place, const PlaceTable &table, const QStringList &skipped)
 {
     const auto root = splitRoot(place, table);
@@ -82,6 +94,9 @@ QList<PlaceMatch> matchesIn(const QString &place, const PlaceTable &table, const
         }
         matches = std::move(next);
     }
+    matches.removeIf([&root](const PlaceMatch &match) {
+        return match.path != root->first && !reachableWithoutLinks(root->first, match.path);
+    });
     return matches;
 }
 

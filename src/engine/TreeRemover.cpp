@@ -4,6 +4,7 @@
 #include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/DirStream.h"
+#include "engine/Files.h"
 #include "engine/MountIdentity.h"
 #include "engine/UniqueFd.h"
 
@@ -22,21 +23,25 @@ namespace kavo {
 namespace {
 
 constexpr std::size_t listingBufferBytes = 32 * 1024;
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 struct Child {
     std::string name;
     bool isFolder;
 };
 
-// Removes a tree of any depth without recursion: the folders on the way down form a stack
+// Removing for real, or only adding up what removing would free.
+enum class Mode { remove, count };
+
+// Removes (or counts) a tree of any depth without recursion: the folders on the way down form a stack
 // of levels, each with its listing read whole before anything in it is deleted (so deleting
 // never disturbs the read). Only the deepest `maxOpenLevels` keep their descriptor; a level
 // above them is reopened through ".." of the level below once that one is gone, and used
 // only when its device and inode are the ones it had.
 class Remover {
 public:
-    Remover(QString top, ReadOnlyFolders readOnly, MountIdentity home)
-        : m_top(std::move(top)), m_readOnly(readOnly), m_mount(home)
+    Remover(QString top, ReadOnlyFolders readOnly, MountIdentity home, Mode mode, LinkTally *tally = nullptr)
+        : m_top(std::move(top)), m_readOnly(readOnly), m_mount(home), m_mode(mode), m_tally(tally)
     {
     }
 
@@ -99,6 +104,11 @@ private:
     {
         struct stat st;
         const bool known = ::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (m_mode == Mode::count) {
+            if (known && S_ISREG(st.st_mode))
+                m_freed += m_tally->count(st.st_dev, st.st_ino, st.st_nlink, qint64(st.st_blocks) * 512);
+            return;
+        }
         if (::unlinkat(parentFd, name.c_str(), 0) != 0) {
             check(-1, name);
             return;
@@ -127,21 +137,22 @@ private:
         return ::fstatat(dirFd, entry.name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
     }
 
-    // Opens the folder for listing without following a link. With makeWritable, a folder
-    // the owner cannot list or change is first given owner access through a descriptor
-    // of that very folder, never through a second path lookup.
+    // Opens the folder for listing without following a link; -1 with errno EXDEV when it
+    // lies on another file system. With makeWritable, a folder the owner cannot list or
+    // change is given owner access through a descriptor of that very folder, and only once
+    // it is known to be on the item's file system: nothing beyond a mount point is touched.
     int openFolder(int parentFd, const std::string &name)
     {
-        const int flags = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-        if (m_readOnly == ReadOnlyFolders::keep)
-            return ::openat(parentFd, name.c_str(), O_RDONLY | flags);
-        UniqueFd handle(::openat(parentFd, name.c_str(), O_PATH | flags));
-        if (handle.fd() < 0)
+        UniqueFd handle(::openat(parentFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!handle.isOpen())
             return -1;
+        if (!(mountIdentityOf(handle.fd()) == m_mount)) {
+            errno = EXDEV;
+            return -1;
+        }
         struct stat st;
-        if (::fstat(handle.fd(), &st) != 0)
-            return -1;
-        if ((st.st_mode & S_IRWXU) != S_IRWXU && st.st_uid == ::geteuid()) {
+        if (m_mode == Mode::remove && m_readOnly == ReadOnlyFolders::makeWritable && ::fstat(handle.fd(), &st) == 0
+            && (st.st_mode & S_IRWXU) != S_IRWXU && st.st_uid == ::geteuid()) {
             // fchmod refuses an O_PATH descriptor; its /proc link names exactly this inode.
             const std::string self = "/proc/self/fd/" + std::to_string(handle.fd());
             ::chmod(self.c_str(), (st.st_mode & 07777) | S_IRWXU);
@@ -156,14 +167,12 @@ private:
         UniqueFd folder(openFolder(parentFd, name));
         struct stat st;
         if (folder.fd() < 0 || ::fstat(folder.fd(), &st) != 0) {
-            if (errno == ELOOP || errno == ENOTDIR) // it became a link or a file meanwhile
+            if (errno == EXDEV)
+                noteFailure(kavo::tr(QStringLiteral("titik kait sistem file lain"), QStringLiteral("mount point")), name);
+            else if (errno == ELOOP || errno == ENOTDIR) // it became a link or a file meanwhile
                 removeFile(parentFd, name);
             else
                 check(-1, name);
-            return false;
-        }
-        if (!(mountIdentityOf(folder.fd()) == m_mount)) {
-            noteFailure(kavo::tr(QStringLiteral("titik kait sistem file lain"), QStringLiteral("mount point")), name);
             return false;
         }
         std::vector<Child> listed = children(folder.fd());
@@ -183,6 +192,8 @@ private:
             m_levels.back().next = m_levels.back().children.size(); // what is left is not this tree
             return;
         }
+        if (m_mode == Mode::count)
+            return;
         const int parentFd = m_levels.empty() ? m_parentFd : m_levels.back().fd.fd();
         done.fd = UniqueFd();
         check(::unlinkat(parentFd, done.name.c_str(), AT_REMOVEDIR), done.name);
@@ -221,6 +232,8 @@ private:
     QString m_top;
     ReadOnlyFolders m_readOnly;
     MountIdentity m_mount;
+    Mode m_mode;
+    LinkTally *m_tally;
     int m_parentFd = -1;
     std::vector<Level> m_levels;
     std::unique_ptr<char[]> m_buffer = std::make_unique<char[]>(listingBufferBytes);
@@ -228,7 +241,35 @@ private:
     qint64 m_freed = 0;
 };
 
+Status walkEntryAt(int parentFd, const QByteArray &name, const QString &shownPath, ReadOnlyFolders readOnly,
+                   Mode mode, LinkTally *tally)
+{
+    struct stat st;
+    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return Status::failure(failureText(errno));
+    // The item's folder is where removal may act: a folder mounted at the item or below
+    // it belongs to another file system and is left alone.
+    Remover remover(shownPath, readOnly, mountIdentityOf(parentFd), mode, tally);
+    remover.removeAt(parentFd, name.toStdString(), S_ISDIR(st.st_mode));
+    return remover.status();
+}
+
+QByteArray withoutTrailingSlashes(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
 } // namespace
+
+qint64 LinkTally::count(dev_t device, ino_t inode, nlink_t links, qint64 bytes)
+{
+    if (links <= 1)
+        return bytes;
+    nlink_t &seen = m_seen[{device, inode}];
+    return ++seen == links ? bytes : 0;
+}
 
 QString failureText(int errorNumber, const QString &innerPath)
 {
@@ -236,34 +277,63 @@ QString failureText(int errorNumber, const QString &innerPath)
     return innerPath.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, displayPath(innerPath));
 }
 
-Status removeEntryAt(int parentFd, const QByteArray &name, const QString &shownPath, ReadOnlyFolders readOnly)
+OpenedParent openParentFrom(const QString &root, const QString &path)
 {
-    struct stat st;
-    if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return Status::failure(failureText(errno));
-    // The item's folder is where removal may act: a folder mounted at the item or below
-    // it belongs to another file system and is left alone.
-    Remover remover(shownPath, readOnly, mountIdentityOf(parentFd));
-    remover.removeAt(parentFd, name.toStdString(), S_ISDIR(st.st_mode));
-    return remover.status();
+    const QByteArray item = withoutTrailingSlashes(nativePath(QDir::cleanPath(path)));
+    const qsizetype slash = item.lastIndexOf('/');
+    OpenedParent opened{-1, item.mid(slash + 1)};
+    if (opened.name.isEmpty() || opened.name == "." || opened.name == "..") {
+        errno = EINVAL;
+        return opened;
+    }
+    if (root.isEmpty()) {
+        const QByteArray parent = slash > 0 ? item.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+        opened.fd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return opened;
+    }
+    const QString top = QDir::cleanPath(root);
+    if (!Engine::within(path, top) || QDir::cleanPath(path) == top) {
+        errno = EACCES;
+        return opened;
+    }
+    // The root itself is resolved as configured; below it, nothing may be a link.
+    UniqueFd folder(::open(nativePath(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QByteArray below = item.mid(nativePath(top).size(), slash - nativePath(top).size());
+    for (const QByteArray &component : below.split('/')) {
+        if (component.isEmpty() || !folder.isOpen())
+            continue;
+        folder = UniqueFd(::openat(folder.fd(), component.constData(), folderFlags));
+    }
+    opened.fd = folder.isOpen() ? ::dup(folder.fd()) : -1;
+    return opened;
 }
 
-Status removeTree(const QString &path, ReadOnlyFolders readOnly)
+Status removeEntryAt(int parentFd, const QByteArray &name, const QString &shownPath, ReadOnlyFolders readOnly)
 {
-    const QByteArray native = nativePath(path);
-    // Resolved once, here; from the item's folder down everything goes by descriptor.
-    QByteArray clean = native;
-    while (clean.size() > 1 && clean.endsWith('/'))
-        clean.chop(1);
-    const auto slash = clean.lastIndexOf('/');
-    const QByteArray name = clean.mid(slash + 1);
-    if (name.isEmpty() || name == "." || name == "..")
-        return Status::failure(failureText(EINVAL));
-    const QByteArray parent = slash > 0 ? clean.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    UniqueFd parentFd(::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (parentFd.fd() < 0)
+    return walkEntryAt(parentFd, name, shownPath, readOnly, Mode::remove, nullptr);
+}
+
+Status removeTree(const QString &path, const QString &root, ReadOnlyFolders readOnly)
+{
+    const OpenedParent parent = openParentFrom(root, path);
+    if (parent.fd < 0)
         return Status::failure(failureText(errno));
-    return removeEntryAt(parentFd.fd(), name, pathFromNative(clean), readOnly);
+    const UniqueFd parentFd(parent.fd);
+    return removeEntryAt(parentFd.fd(), parent.name, QDir::cleanPath(path), readOnly);
+}
+
+qint64 removableBytesAt(int parentFd, const QByteArray &name, LinkTally &tally)
+{
+    return walkEntryAt(parentFd, name, {}, ReadOnlyFolders::keep, Mode::count, &tally).freedBytes;
+}
+
+qint64 removableBytes(const QString &path, const QString &root, LinkTally &tally)
+{
+    const OpenedParent parent = openParentFrom(root, path);
+    if (parent.fd < 0)
+        return 0;
+    const UniqueFd parentFd(parent.fd);
+    return removableBytesAt(parentFd.fd(), parent.name, tally);
 }
 
 } // namespace kavo

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -103,7 +104,7 @@ QStringList Engine::appData(const QString &app)
     return found;
 }
 
-void Model::trash(const FileItem &item)
+void Model::trash(FileItem item)
 {
     if (isBundleName(item.url) || Engine::isAppImage(item.url) || Engine::flatpakOf(item.url))
         trashApp(item);
@@ -111,27 +112,62 @@ void Model::trash(const FileItem &item)
         trashDownload(item);
 }
 
-void Model::trashApp(const FileItem &item)
+Engine::UninstallFacts Engine::uninstallFacts(const FileItem &item)
 {
-    if (uninstallFlatpak(item))
-        return;
+    UninstallFacts facts;
+    facts.flatpak = flatpakOf(item.url);
+    if (facts.flatpak) {
+        const QString id = facts.flatpak->id;
+        const QList<RunningApp> running = Platform::current().runningApplications();
+        facts.running = std::any_of(running.begin(), running.end(), [&id](const RunningApp &app) {
+            return app.bundleId.compare(id, Qt::CaseInsensitive) == 0;
+        });
+        facts.flatpakCommand = flatpakCommand();
+        facts.data = flatpakData(id);
+    } else {
+        const QString location = standardised(item.url);
+        facts.isKavo = location == standardised(Platform::current().ownBundlePath());
+        if (facts.isKavo)
+            return facts;
+        const QList<RunningApp> running = Platform::current().runningApplications();
+        facts.running = std::any_of(running.begin(), running.end(), [&location](const RunningApp &app) {
+            return !app.bundlePath.isEmpty() && standardised(app.bundlePath) == location;
+        });
+        facts.data = appData(item.url);
+    }
+    for (const QString &place : std::as_const(facts.data))
+        facts.sizes.append(size(place));
+    return facts;
+}
+
+void Model::trashApp(FileItem item)
+{
+    setBusy(true);
+    inBackground([this, item] {
+        const Engine::UninstallFacts facts = Engine::uninstallFacts(item);
+        onInterfaceThread([this, item, facts] {
+            setBusy(false);
+            if (facts.flatpak)
+                askFlatpakUninstall(item, facts);
+            else
+                askUninstall(item, facts);
+        });
+    });
+}
+
+void Model::askUninstall(const FileItem &item, const Engine::UninstallFacts &facts)
+{
     const QString name = nameOf(item);
-    const QString location = standardised(item.url);
-    if (location == standardised(Platform::current().ownBundlePath())) {
+    if (facts.isKavo) {
         setResult(kavo::tr(u"Kavo tidak bisa membuang dirinya sendiri."_s, u"Kavo cannot move itself to the Trash."_s));
         return;
     }
-    for (const RunningApp &app : Platform::current().runningApplications()) {
-        if (!app.bundlePath.isEmpty() && standardised(app.bundlePath) == location) {
-            setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(name), u"Quit %1 first."_s.arg(name)));
-            return;
-        }
+    if (facts.running) {
+        setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(name), u"Quit %1 first."_s.arg(name)));
+        return;
     }
-
-    const QStringList data = Engine::appData(item.url);
-    QList<qint64> sizes;
-    for (const QString &place : data)
-        sizes.append(Engine::size(place));
+    const QStringList &data = facts.data;
+    const QList<qint64> &sizes = facts.sizes;
     const qint64 dataSize = std::accumulate(sizes.begin(), sizes.end(), qint64(0));
     const QString appSize = fmt(item.size);
     const QString title = kavo::tr(u"Uninstall %1?"_s.arg(name), u"Uninstall %1?"_s.arg(name));
@@ -158,36 +194,57 @@ void Model::trashApp(const FileItem &item)
     uninstall(item, choice == 0 ? data : QStringList());
 }
 
-// Moves the application to the Trash, then, only once it is there, the chosen data in one
-// request, off the interface thread; reports once every place has been handled. An
-// application that stays keeps its data: without its settings it would be broken.
+// Moves the application to the Trash, then, only once it is there, the chosen data, off
+// the interface thread. An application that stays keeps its data: without its settings it
+// would be broken.
 void Model::uninstall(const FileItem &item, const QStringList &data)
 {
+    QList<Engine::RemovalEntry> dataEntries;
+    for (const QString &place : data)
+        dataEntries.append({place, -1});
+    const QList<Engine::RemovalTarget> targets{
+        {item.url, Engine::RemovalWay::moveToTrash, {{item.url, item.size}}, u"uninstall"_s, false},
+        {u"data"_s, Engine::RemovalWay::moveToTrash, dataEntries, u"uninstall"_s, false, item.url}};
     if (demo()) {
-        finishUninstall(item, Status::success(), QList<Status>(data.size()));
+        Engine::RemovalReport pretended;
+        for (const Engine::RemovalTarget &target : targets) {
+            Engine::TargetReport moved{target.id, target.way, {}};
+            for (const Engine::RemovalEntry &entry : target.entries)
+                moved.entries.append({entry.path, Engine::Outcome::done, {}, 0, std::max<qint64>(entry.size, 0)});
+            pretended.targets.append(moved);
+        }
+        applyReport(pretended);
+        finishUninstall(item, pretended);
         return;
     }
-    inBackground([this, item, data] {
-        const Status app = Platform::current().moveToTrash(item.url);
-        const QList<Status> statuses = app.ok ? Platform::current().recycle(data) : QList<Status>();
-        onInterfaceThread([this, item, app, statuses] { finishUninstall(item, app, statuses); });
-    });
+    setBusy(true);
+    removeInBackground([targets] { return PlannedRemoval{{targets, {}}, {}, {}, {}}; },
+                       [this, item](const PlannedRemoval &, const Engine::RemovalReport &report) {
+                           setBusy(false);
+                           finishUninstall(item, report);
+                       });
 }
 
-void Model::finishUninstall(FileItem item, const Status &app, const QList<Status> &data)
+void Model::finishUninstall(const FileItem &item, const Engine::RemovalReport &report)
 {
-    if (!app.ok) {
-        setResult(kavo::tr(u"Gagal: %1"_s.arg(app.error), u"Failed: %1"_s.arg(app.error)));
+    const Engine::TargetReport app = report.target(item.url);
+    if (!app.allDone()) {
+        const QString reason = app.entries.isEmpty() ? QString() : app.entries.first().reason;
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
         return;
     }
-    const qsizetype moved = std::count_if(data.begin(), data.end(), [](const Status &s) { return s.ok; });
+    const Engine::TargetReport data = report.target(u"data"_s);
+    const qsizetype moved = data.with(Engine::Outcome::done).size();
     logRemoval(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(moved)));
-    QList<FileItem> apps = m_apps;
-    apps.removeIf([&item](const FileItem &app) { return app.id == item.id; });
-    setApps(apps);
     const QString name = nameOf(item);
-    setResult(kavo::tr(u"%1 di-uninstall ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
-                       u"%1 uninstalled to the Trash. Empty the Trash to get the space back."_s.arg(name)));
+    QString text = kavo::tr(u"%1 di-uninstall ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(name),
+                            u"%1 uninstalled to the Trash. Empty the Trash to get the space back."_s.arg(name));
+    if (const QList<Engine::EntryReport> failed = data.with(Engine::Outcome::failed); !failed.isEmpty()) {
+        const QString n = QString::number(failed.size());
+        text += u' ' + kavo::tr(u"%1 folder data tetap ada: %2"_s.arg(n, failed.first().reason),
+                               u"%1 data folders stayed: %2"_s.arg(n, failed.first().reason));
+    }
+    setResult(text);
 }
 
 } // namespace kavo

@@ -34,7 +34,7 @@ QList<FileItem> Model::largeChosenItems() const
     return chosen;
 }
 
-void Model::trashDownload(const FileItem &item)
+void Model::trashDownload(FileItem item)
 {
     const QString file = displayPath(QFileInfo(item.url).fileName());
     const QString size = fmt(item.size);
@@ -46,16 +46,35 @@ void Model::trashDownload(const FileItem &item)
     if (!confirmed)
         return;
 
-    // Demonstration mode only pretends: its sample files stay where they are.
-    const Status moved = demo() ? Status::success() : Platform::current().moveToTrash(item.url);
-    if (!moved.ok) {
-        setResult(kavo::tr(u"Gagal: %1"_s.arg(moved.error), u"Failed: %1"_s.arg(moved.error)));
+    if (demo()) { // only pretends: its sample files stay where they are
+        const Engine::RemovalReport pretended{{{u"downloads"_s, Engine::RemovalWay::moveToTrash,
+                                                 {{item.url, Engine::Outcome::done, {}, 0, item.size}}}},
+                                               false};
+        applyReport(pretended);
+        finishTrashDownload(item, pretended);
         return;
     }
-    logRemoval(u"lanjutan: trash "_s + item.url);
-    QList<FileItem> downloads = m_downloads;
-    downloads.removeIf([&item](const FileItem &download) { return download.id == item.id; });
-    setDownloads(downloads);
+    setBusy(true);
+    removeInBackground(
+        [item] {
+            const Engine::RemovalTarget target{u"downloads"_s, Engine::RemovalWay::moveToTrash, {{item.url, item.size}},
+                                               u"lanjutan"_s, true};
+            return PlannedRemoval{{{target}, {}}, {}, {}, {}};
+        },
+        [this, item](const PlannedRemoval &, const Engine::RemovalReport &report) {
+            setBusy(false);
+            finishTrashDownload(item, report);
+        });
+}
+
+void Model::finishTrashDownload(const FileItem &item, const Engine::RemovalReport &report)
+{
+    if (const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed); !failed.isEmpty()) {
+        const QString &reason = failed.first().reason;
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
+        return;
+    }
+    const QString file = displayPath(QFileInfo(item.url).fileName());
     setResult(kavo::tr(u"%1 dipindah ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(file),
                        u"%1 moved to the Trash. Empty the Trash to get the space back."_s.arg(file)));
 }

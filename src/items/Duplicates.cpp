@@ -5,8 +5,11 @@
 
 #include "core/Format.h"
 #include "core/Text.h"
+#include "core/NativePath.h"
 #include "engine/Places.h"
 #include "engine/platform/Platform.h"
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +52,54 @@ const DuplicateGroup *groupHolding(const QList<DuplicateGroup> &groups, const QS
         }
     }
     return nullptr;
+}
+
+QString copiesText(qsizetype count)
+{
+    return count == 1 ? kavo::tr(u"1 salinan"_s, u"1 copy"_s)
+                      : kavo::tr(u"%1 salinan"_s, u"%1 copies"_s).arg(count);
+}
+
+qint64 sizeOfCopy(const QList<DuplicateGroup> &groups, const QString &path)
+{
+    const DuplicateGroup *group = groupHolding(groups, path);
+    return group ? group->size : 0;
+}
+
+// A ticked copy moves only while a copy of its group stays: an unticked copy that is still
+// a regular file of the group's size. Looked at again right before the removal, since the
+// files may have changed or gone since the search.
+bool keptCopyRemains(const DuplicateGroup &group, const QSet<QString> &ticked)
+{
+    for (const DuplicateCopy &copy : group.copies) {
+        struct stat st;
+        if (!ticked.contains(copy.path) && ::lstat(nativePath(copy.path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && st.st_size == group.size)
+            return true;
+    }
+    return false;
+}
+
+struct DuplicateEntries {
+    QList<Engine::RemovalEntry> entries;
+    QStringList leftAlone; // ticked, but their group would keep no copy
+};
+
+DuplicateEntries duplicateEntries(const QList<DuplicateGroup> &groups, const QSet<QString> &ticked)
+{
+    DuplicateEntries planned;
+    for (const DuplicateGroup &group : groups) {
+        const bool oneStays = keptCopyRemains(group, ticked);
+        for (const DuplicateCopy &copy : group.copies) {
+            if (!ticked.contains(copy.path))
+                continue;
+            if (oneStays)
+                planned.entries.append({copy.path, group.size});
+            else
+                planned.leftAlone.append(copy.path);
+        }
+    }
+    return planned;
 }
 
 } // namespace
@@ -182,9 +233,71 @@ bool Model::tickDuplicate(const QString &path, bool on)
     return true;
 }
 
-// Moving the copies waits for the one removal pipeline.
-void Model::removeDuplicates(const QList<DuplicateCopy> &)
+void Model::removeDuplicates(const QList<DuplicateCopy> &copies)
 {
+    if (demo()) { // only pretends: its sample files stay where they are
+        Engine::TargetReport pretended{u"duplicates"_s, Engine::RemovalWay::moveToTrash, {}};
+        for (const DuplicateCopy &copy : copies)
+            pretended.entries.append({copy.path, Engine::Outcome::done, {}, 0, sizeOfCopy(m_duplicates, copy.path)});
+        const Engine::RemovalReport report{{pretended}, false};
+        applyReport(report);
+        finishTrashDuplicates(report, {});
+        return;
+    }
+    setBusy(true);
+    auto leftAlone = std::make_shared<QStringList>();
+    removeInBackground(
+        [groups = m_duplicates, ticked = m_duplicateTicked, leftAlone] {
+            DuplicateEntries planned = duplicateEntries(groups, ticked);
+            *leftAlone = planned.leftAlone;
+            const Engine::RemovalTarget target{u"duplicates"_s, Engine::RemovalWay::moveToTrash, planned.entries,
+                                               u"duplikat"_s, true};
+            return PlannedRemoval{{{target}, {}}, {}, {}, {}};
+        },
+        [this, leftAlone](const PlannedRemoval &, const Engine::RemovalReport &report) {
+            setBusy(false);
+            finishTrashDuplicates(report, *leftAlone);
+        });
+}
+
+void Model::dropRemovedDuplicates(const QSet<QString> &removed)
+{
+    QList<DuplicateGroup> groups;
+    QSet<QString> ticked = m_duplicateTicked - removed;
+    for (DuplicateGroup group : m_duplicates) {
+        group.copies.removeIf([&removed](const DuplicateCopy &copy) { return removed.contains(copy.path); });
+        if (group.copies.size() >= 2) {
+            groups.append(group);
+            continue;
+        }
+        for (const DuplicateCopy &copy : group.copies)
+            ticked.remove(copy.path); // a copy alone is no duplicate any more
+    }
+    setDuplicates(groups);
+    setDuplicateTicked(ticked);
+}
+
+void Model::finishTrashDuplicates(const Engine::RemovalReport &report, const QStringList &leftAlone)
+{
+    const QList<Engine::EntryReport> moved = report.with(Engine::Outcome::done);
+    QStringList lines;
+    if (!moved.isEmpty())
+        lines.append(kavo::tr(u"%1 (%2) dipindah ke Trash. Kosongkan Trash supaya ruangnya kembali."_s,
+                              u"%1 (%2) moved to the Trash. Empty the Trash to get the space back."_s)
+                         .arg(copiesText(moved.size()), fmt(report.moved())));
+    if (const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed); !failed.isEmpty())
+        lines.append(kavo::tr(u"%1 gagal dipindah: %2"_s, u"%1 could not be moved: %2"_s)
+                         .arg(copiesText(failed.size()), failed.first().reason));
+    if (report.stopped)
+        lines.append(kavo::tr(u"Dihentikan; sisanya tidak disentuh."_s, u"Stopped; the rest was left alone."_s));
+    if (!leftAlone.isEmpty())
+        lines.append(leftAlone.size() == 1
+                         ? kavo::tr(u"1 salinan tetap ada: salinan yang disimpan sudah berubah atau hilang sejak pencarian."_s,
+                                    u"1 copy stays: the copy kept of its file changed or went since the search."_s)
+                         : kavo::tr(u"%1 salinan tetap ada: salinan yang disimpan sudah berubah atau hilang sejak pencarian."_s,
+                                    u"%1 copies stay: the copy kept of their file changed or went since the search."_s)
+                               .arg(leftAlone.size()));
+    setResult(lines.join(u' '));
 }
 
 } // namespace kavo

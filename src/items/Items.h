@@ -48,6 +48,19 @@ QString flatpakCommand();
 // A Flatpak's own home (~/.var/app/ID) when it exists.
 QStringList flatpakData(const QString &id);
 
+// What uninstalling an application must know before it asks, read off the interface
+// thread (it lists processes and measures folders): whether it is Kavo itself or open, the
+// Flatpak it is, and where its data is with the size of each place.
+struct UninstallFacts {
+    bool isKavo = false;
+    bool running = false;
+    std::optional<FlatpakApp> flatpak;
+    QString flatpakCommand; // empty when the flatpak command is missing
+    QStringList data;
+    QList<qint64> sizes; // of each place in `data`
+};
+UninstallFacts uninstallFacts(const FileItem &item);
+
 // The size of the user's Trash: its folder measured directly, else the system's own answer,
 // else -1. A Trash that does not exist yet holds nothing.
 qint64 measureTrash();

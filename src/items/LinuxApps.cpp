@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,7 +203,7 @@ QString lastLine(const QString &output)
     return lines.isEmpty() ? QString() : lines.constLast().trimmed().left(300);
 }
 
-PromptRequest flatpakQuestion(const QString &name, const QStringList &data)
+PromptRequest flatpakQuestion(const QString &name, const QStringList &data, const QList<qint64> &sizes)
 {
     PromptRequest request{kavo::tr(u"Uninstall %1?"_s.arg(name), u"Uninstall %1?"_s.arg(name)), {}, {}};
     const QString cancel = kavo::tr(u"Batal"_s, u"Cancel"_s);
@@ -212,9 +213,7 @@ PromptRequest flatpakQuestion(const QString &name, const QStringList &data)
         request.buttons = {u"Uninstall"_s, cancel};
         return request;
     }
-    qint64 dataSize = 0;
-    for (const QString &place : data)
-        dataSize += Engine::size(place);
+    const qint64 dataSize = std::accumulate(sizes.begin(), sizes.end(), qint64(0));
     request.message = kavo::tr(
         u"Flatpak menghapus aplikasinya; %1 datanya di ~/.var/app dipindah ke Trash dan masih bisa dikembalikan."_s
             .arg(fmt(dataSize)),
@@ -227,51 +226,62 @@ PromptRequest flatpakQuestion(const QString &name, const QStringList &data)
 
 } // namespace
 
-bool Model::uninstallFlatpak(const FileItem &item)
+void Model::askFlatpakUninstall(const FileItem &item, const Engine::UninstallFacts &facts)
 {
-    const std::optional<Engine::FlatpakApp> app = Engine::flatpakOf(item.url);
-    if (!app)
-        return false;
-    const QString name = item.title.isEmpty() ? app->id : item.title;
-    for (const RunningApp &running : Platform::current().runningApplications()) {
-        if (running.bundleId.compare(app->id, Qt::CaseInsensitive) == 0) {
-            setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(name), u"Quit %1 first."_s.arg(name)));
-            return true;
-        }
+    const Engine::FlatpakApp &app = *facts.flatpak;
+    const QString name = item.title.isEmpty() ? app.id : item.title;
+    if (facts.running) {
+        setResult(kavo::tr(u"Tutup %1 dulu."_s.arg(name), u"Quit %1 first."_s.arg(name)));
+        return;
     }
-    const QString flatpak = Engine::flatpakCommand();
+    const QString flatpak = facts.flatpakCommand;
     if (flatpak.isEmpty()) {
         setResult(kavo::tr(u"Gagal: perintah flatpak tidak ada"_s, u"Failed: the flatpak command is missing"_s));
-        return true;
+        return;
     }
-    const QStringList data = Engine::flatpakData(app->id);
-    const PromptRequest request = flatpakQuestion(name, data);
+    const QStringList &data = facts.data;
+    const PromptRequest request = flatpakQuestion(name, data, facts.sizes);
     const int choice = choose(request);
     if (choice == int(request.buttons.size()) - 1)
-        return true;
+        return;
     const QStringList chosenData = choice == 0 ? data : QStringList();
-    inBackground([this, item, app = *app, flatpak, chosenData, name] {
-        const ProcessResult removed =
-            Platform::current().runProcess(flatpak, {u"uninstall"_s, u"--noninteractive"_s, app.scope, app.id});
-        const QList<Status> moved = removed.code == 0 ? Platform::current().recycle(chosenData) : QList<Status>();
-        onInterfaceThread([this, item, removed, moved, name] {
-            if (removed.code != 0) {
-                const QString reason = lastLine(removed.out);
-                setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
-                return;
-            }
-            const qsizetype movedData = std::count_if(moved.begin(), moved.end(), [](const Status &s) { return s.ok; });
-            Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(movedData)));
-            QList<FileItem> apps = m_apps;
-            apps.removeIf([&item](const FileItem &other) { return other.id == item.id; });
-            setApps(apps);
-            setResult(movedData > 0
-                          ? kavo::tr(u"%1 di-uninstall; datanya ada di Trash."_s.arg(name),
-                                     u"%1 uninstalled; its data is in the Trash."_s.arg(name))
-                          : kavo::tr(u"%1 di-uninstall."_s.arg(name), u"%1 uninstalled."_s.arg(name)));
+    setBusy(true);
+    // The flatpak command removes the application; its data goes through Kavo's own removal.
+    auto uninstalled = std::make_shared<ProcessResult>();
+    removeInBackground(
+        [app, flatpak, chosenData, uninstalled] {
+            *uninstalled = Platform::current().runProcess(flatpak, {u"uninstall"_s, u"--noninteractive"_s, app.scope, app.id});
+            Engine::RemovalTarget data{u"data"_s, Engine::RemovalWay::moveToTrash, {}, u"uninstall"_s, false};
+            for (const QString &place : uninstalled->code == 0 ? chosenData : QStringList())
+                data.entries.append({place, -1});
+            return PlannedRemoval{{{data}, {}}, {}, {}, {}};
+        },
+        [this, item, name, uninstalled](const PlannedRemoval &, const Engine::RemovalReport &report) {
+            setBusy(false);
+            finishFlatpakUninstall(item, name, *uninstalled, report);
         });
-    });
-    return true;
+}
+
+void Model::finishFlatpakUninstall(const FileItem &item, const QString &name, const ProcessResult &uninstalled,
+                                   const Engine::RemovalReport &report)
+{
+    if (uninstalled.code != 0) {
+        const QString reason = lastLine(uninstalled.out);
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(reason), u"Failed: %1"_s.arg(reason)));
+        return;
+    }
+    const qsizetype movedData = report.with(Engine::Outcome::done).size();
+    Engine::log(u"uninstall: %1 plus %2 folder data"_s.arg(item.url, QString::number(movedData)));
+    QList<FileItem> apps = m_apps;
+    apps.removeIf([&item](const FileItem &other) { return other.id == item.id; });
+    setApps(apps);
+    QString text = movedData > 0 ? kavo::tr(u"%1 di-uninstall; datanya ada di Trash."_s.arg(name),
+                                            u"%1 uninstalled; its data is in the Trash."_s.arg(name))
+                                 : kavo::tr(u"%1 di-uninstall."_s.arg(name), u"%1 uninstalled."_s.arg(name));
+    if (const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed); !failed.isEmpty())
+        text += u' ' + kavo::tr(u"Datanya tetap ada: %1"_s.arg(failed.first().reason),
+                               u"Its data stayed: %1"_s.arg(failed.first().reason));
+    setResult(text);
 }
 
 } // namespace kavo

@@ -3,6 +3,7 @@
 #include "items/Items.h"
 #include "model/Model.h"
 
+#include "core/Format.h"
 #include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
@@ -35,7 +36,7 @@ std::optional<qint64> Engine::trashSizeViaFinder()
 
 qint64 Model::trashSize() const
 {
-    return std::max<qint64>(m_adv.value(u"trash"_s, 0), 0);
+    return std::max<qint64>(m_trashBytes.value_or(0), 0);
 }
 
 void Model::emptyTrash()
@@ -49,32 +50,49 @@ void Model::emptyTrash()
     // A large Trash takes a while to delete: the window stays responsive meanwhile.
     setBusy(true);
     if (demo()) {
-        finishEmptyTrash(Status::success(), {m_free + trashSize(), m_total});
+        const Engine::RemovalReport pretended{{{u"trash"_s, Engine::RemovalWay::emptyTrash, {}}}, false};
+        applyReport(pretended);
+        finishEmptyTrash(pretended, {m_free + trashSize(), m_total});
         return;
     }
-    inBackground([this] {
-        const Status emptied = Platform::current().emptyTrash();
-        const Engine::DiskSpace disk = Engine::disk();
-        onInterfaceThread([this, emptied, disk] { finishEmptyTrash(emptied, disk); });
-    });
+    removeInBackground(
+        [] {
+            const Engine::RemovalTarget emptying{u"trash"_s, Engine::RemovalWay::emptyTrash, {}, u"lanjutan"_s, true};
+            return PlannedRemoval{{{emptying}, {}}, {}, {}, {}};
+        },
+        [this](const PlannedRemoval &planned, const Engine::RemovalReport &report) {
+            finishEmptyTrash(report, planned.diskAfter);
+        });
 }
 
-void Model::finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk)
+void Model::finishEmptyTrash(const Engine::RemovalReport &report, const Engine::DiskSpace &disk)
 {
     setBusy(false);
-    setResult(emptied.ok ? kavo::tr(u"Trash dikosongkan."_s, u"Trash emptied."_s)
-                         : kavo::tr(u"Gagal: %1"_s.arg(emptied.error), u"Failed: %1"_s.arg(emptied.error)));
-    logRemoval(u"lanjutan: kosongkan trash"_s);
-    if (emptied.ok) {
-        setAdvEntry(u"trash"_s, 0);
-        if (m_phase == Phase::done) {
-            // What the clean moved to the Trash is now freed for good.
-            setLastFreed(m_lastFreed + m_lastMoved);
-            setLastMoved(0);
-        }
-        setFree(disk.free);
-        setTotal(disk.total);
+    const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed);
+    const qsizetype left = failed.size() + report.with(Engine::Outcome::stopped).size()
+        + report.with(Engine::Outcome::skipped).size();
+    const QString freed = fmt(report.freed());
+    if (!failed.isEmpty() && report.with(Engine::Outcome::done).isEmpty()) {
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(failed.first().reason), u"Failed: %1"_s.arg(failed.first().reason)));
+    } else if (!failed.isEmpty()) {
+        const QString n = QString::number(left), &reason = failed.first().reason;
+        setResult(kavo::tr(u"Gagal: %1. %2 item tetap di Trash, %3 dibebaskan."_s.arg(reason, n, freed),
+                           u"Failed: %1. %2 items stayed in the Trash, %3 freed."_s.arg(reason, n, freed)));
+    } else if (left > 0) {
+        const QString n = QString::number(left);
+        setResult(kavo::tr(u"Dihentikan. %1 dibebaskan, %2 item tetap di Trash."_s.arg(freed, n),
+                           u"Stopped. %1 freed, %2 items are still in the Trash."_s.arg(freed, n)));
+    } else {
+        setResult(kavo::tr(u"Trash dikosongkan."_s, u"Trash emptied."_s));
     }
+    if (left == 0 && m_phase == Phase::done) {
+        // What the clean moved to the Trash is now freed for good.
+        setLastFreed(m_lastFreed + m_lastMoved);
+        setLastMoved(0);
+    }
+    setLastFailures(failed);
+    setFree(disk.free);
+    setTotal(disk.total);
     if (m_phase != Phase::done)
         refreshAfterRemoval();
 }

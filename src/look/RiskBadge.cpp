@@ -48,14 +48,14 @@ void RiskBadge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = colorFor(color(m_risk));
+    const TintColours colours = tintColours(badgeColour(color(m_risk)));
     const QRectF capsule(rect());
     const qreal radius = capsule.height() / 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(colour, 0.12));
+    painter.setBrush(colours.fill);
     painter.drawRoundedRect(capsule, radius, radius);
     painter.setFont(badgeFont());
-    painter.setPen(colour);
+    painter.setPen(colours.ink);
     painter.drawText(capsule, Qt::AlignCenter, m_text);
 }
 

@@ -231,6 +231,38 @@ QColor withOpacity(const QColor &color, qreal opacity)
     return faded;
 }
 
+TintColours tintColours(const QColor &colour)
+{
+    const QColor surface = isDark() ? QColor(0x2C, 0x2C, 0x30) : QColor(Qt::white);
+    constexpr qreal tint = 0.16;
+    const QColor fill = QColor::fromRgbF(surface.redF() + (colour.redF() - surface.redF()) * tint,
+                                         surface.greenF() + (colour.greenF() - surface.greenF()) * tint,
+                                         surface.blueF() + (colour.blueF() - surface.blueF()) * tint);
+    // Towards white on a dark fill, towards black on a light one, keeping hue and saturation.
+    QColor ink = colour.toHsl();
+    const qreal step = isDark() ? 0.02 : -0.02;
+    while (contrastRatio(ink, fill) < 4.5 && ink.lightnessF() > 0 && ink.lightnessF() < 1)
+        ink.setHslF(ink.hslHueF(), ink.hslSaturationF(), qBound(0.0, ink.lightnessF() + step, 1.0));
+    return {fill, ink.toRgb()};
+}
+
+QColor badgeColour(ColorRole role)
+{
+    const QColor colour = colorFor(role);
+    if (role != ColorRole::accent)
+        return colour;
+    const int apart = std::abs(colour.hslHue() - systemOrange().hslHue());
+    const bool distinct = colour.hslSaturationF() >= 0.3 && colour.hslHue() >= 0 && std::min(apart, 360 - apart) >= 45;
+    if (distinct)
+        return colour;
+    return isDark() ? QColor(0x30, 0xD1, 0x58) : QColor(0x24, 0x8A, 0x3D);
+}
+
+QColor focusRing()
+{
+    return withOpacity(accent(), 0.9);
+}
+
 QFont textStyle(TextStyle style)
 {
     return textStyle(style, style == TextStyle::headline ? QFont::DemiBold : QFont::Normal);

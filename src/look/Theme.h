@@ -59,6 +59,21 @@ QColor controlBackground();
 
 // `color` with its opacity multiplied by `opacity`.
 QColor withOpacity(const QColor &color, qreal opacity);
+// A small label on a tint of its own colour (a risk badge, the result chip): an opaque fill,
+// so nothing behind it can spoil the contrast, and an ink of the same hue that reads on it
+// at 4.5:1 or better.
+struct TintColours {
+    QColor fill;
+    QColor ink;
+};
+TintColours tintColours(const QColor &colour);
+// The colour a risk badge is drawn in: its role's colour, except that "safe" leaves the
+// accent for green when the accent could pass for the orange of "review" or the grey of
+// "in the app" (the Sunrise and Graphite skins), so the kinds always differ in hue.
+QColor badgeColour(ColorRole role);
+
+// The outline that shows where the keyboard is: the accent, strong enough to see on any skin.
+QColor focusRing();
 
 // The application's font family at the style's size, in its usual weight (semibold for
 // the headline, regular otherwise), or in `weight`.

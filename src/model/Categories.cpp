@@ -8,6 +8,24 @@ using namespace Qt::StringLiterals;
 
 namespace kavo {
 
+namespace {
+
+// What the App data category holds on this computer: its first two items by name.
+QString appDataSummary(const QList<AdvItem> &items)
+{
+    if (items.isEmpty())
+        return kavo::tr(u"Data besar milik aplikasi"_s, u"Large data kept by apps"_s);
+    QStringList names;
+    for (const AdvItem &item : items.mid(0, 2))
+        names.append(item.title);
+    const QString shown = names.join(u", "_s);
+    if (items.size() <= 2)
+        return shown;
+    return kavo::tr(u"%1, dan lainnya"_s, u"%1 and more"_s).arg(shown);
+}
+
+} // namespace
+
 QList<Category> Model::categories() const
 {
     const QList<FileItem> chosen = largeChosenItems();
@@ -18,7 +36,7 @@ QList<Category> Model::categories() const
     qint64 appDataBytes = 0;
     for (const AdvItem &item : appData)
         appDataBytes += item.size.value_or(0);
-    const qint64 trash = m_adv.value(u"trash"_s, 0);
+    const qint64 trash = trashSize();
     const int n = int(chosen.size());
     qint64 leftoverBytes = 0;
     for (const SpaceItem &item : leftoverChosen())
@@ -37,7 +55,7 @@ QList<Category> Model::categories() const
         {Pane::trash, u"Trash"_s, u"trash"_s, Risk::safe, trash > 0 ? trash : 0, 0, true,
          kavo::tr(u"Dikosongkan permanen di akhir"_s, u"Emptied permanently at the end"_s)},
         {Pane::appdata, kavo::tr(u"Data aplikasi"_s, u"App data"_s), u"externaldrive"_s, Risk::inApp, appDataBytes,
-         int(appData.size()), false, kavo::tr(u"WhatsApp, VM Claude, dan lainnya"_s, u"WhatsApp, Claude VM and more"_s)},
+         int(appData.size()), false, appDataSummary(appData)},
     };
 }
 

@@ -49,6 +49,7 @@ void Model::stopWork()
     m_levelStop = makeStopFlag();
     m_duplicateStop->store(true);
     m_duplicateStop = makeStopFlag();
+    stopRemoval();
 }
 
 void Model::startUp()

@@ -13,6 +13,7 @@
 #include "core/SpaceItem.h"
 #include "engine/DuplicateFinder.h"
 #include "engine/Engine.h"
+#include "engine/Removal.h"
 #include "engine/Stop.h"
 #include "engine/platform/Platform.h"
 #include "model/Prompt.h"
@@ -30,6 +31,10 @@
 class QTimer;
 
 namespace kavo {
+
+namespace Engine {
+struct UninstallFacts;
+}
 
 // The one observable state of Kavo: every measurement, selection and phase the views show.
 //
@@ -62,9 +67,12 @@ public:
     ~Model() override;
 
     // Asks every measurement under way to stop early, with what it had counted so far (for
-    // quitting or an interrupted command: nobody reads those figures). A removal under
-    // way is not cut short. Work started later runs normally.
+    // quitting or an interrupted command: nobody reads those figures), and a removal under
+    // way to stop after the entry in hand. Work started later runs normally.
     void stopWork();
+    // Asks the removal under way to stop after the entry in hand; its report says what was
+    // left. The Stop button of a long clean.
+    void stopRemoval();
 
     // The pool for the little reads a view asks for off the interface thread (an icon,
     // whether the home folder opens, the log's tail). The Model outlives every view and waits
@@ -77,6 +85,13 @@ public:
     const QMap<QString, qint64> &sizes() const { return m_sizes; }
     const QMap<QString, QString> &statuses() const { return m_statuses; }
     const QMap<QString, qint64> &adv() const { return m_adv; }
+    // What the Trash holds, as last measured or adjusted since; nullopt when it was not
+    // measured yet or could not be measured.
+    const std::optional<qint64> &trashBytes() const { return m_trashBytes; }
+    // True while a removal that can be stopped runs (stopRemoval).
+    bool removing() const { return m_removing; }
+    // What the last clean could not remove, with the system's reasons.
+    const QList<Engine::EntryReport> &lastFailures() const { return m_lastFailures; }
     const QList<FileItem> &downloads() const { return m_downloads; }
     const QList<FileItem> &apps() const { return m_apps; }
     bool mauInstalled() const { return m_mauInstalled; }
@@ -127,6 +142,8 @@ public:
     void setStatuses(const QMap<QString, QString> &value);
     void setAdv(const QMap<QString, qint64> &value);
     void setAdvEntry(const QString &id, qint64 value);
+    void setTrashBytes(const std::optional<qint64> &value);
+    void setLastFailures(const QList<Engine::EntryReport> &value);
     void setDownloads(const QList<FileItem> &value);
     void setApps(const QList<FileItem> &value);
     void setMauInstalled(bool value);
@@ -242,9 +259,10 @@ public:
 
     // Moves an item of the Applications or Downloads list to the Trash: an application
     // bundle with its Library data (uninstall), anything else as one item.
-    void trash(const FileItem &item);
-    void trashApp(const FileItem &item);
-    void trashDownload(const FileItem &item);
+    // By value: a removal drops the item from the very list a caller may hand it from.
+    void trash(FileItem item);
+    void trashApp(FileItem item);
+    void trashDownload(FileItem item);
     // Asks, then empties every Trash of the user.
     void emptyTrash();
 
@@ -253,6 +271,8 @@ public:
     // Asks, then deletes a folder for good through runAdvanced, unless a blocker runs.
     void removeFolder(const QString &id, const QString &path, const QStringList &blockers, const QString &title,
                       const QString &message, ReadOnlyFolders readOnly = ReadOnlyFolders::keep);
+    // Deletes a data store for good through the removal pipeline; its result line says what went.
+    void deleteStore(const QString &id, const QString &path, ReadOnlyFolders readOnly);
     // Office housekeeping: AutoRecovery copies to the Trash; the orphaned AutoUpdate removed.
     void cleanAutoRecovery();
     void removeMAU();
@@ -281,6 +301,9 @@ signals:
     void sizesChanged();
     void statusesChanged();
     void advChanged();
+    void trashBytesChanged();
+    void removingChanged();
+    void lastFailuresChanged();
     void downloadsChanged();
     void appsChanged();
     void mauInstalledChanged();
@@ -315,23 +338,31 @@ signals:
     void duplicateRefusedChanged();
 
 private:
-    struct CleanOutcome;
+    // A removal as a worker plans it: the plan, with what the plan left out and why.
+    struct PlannedRemoval {
+        Engine::RemovalPlan plan;
+        QMap<QString, QString> skippedFor; // cache target id → the open application
+        QList<SpaceItem> leftAlone;        // leftovers in use again since the scan
+        Engine::DiskSpace diskAfter;       // read once the removal is over
+    };
 
     void startUp();
     void scheduleDemo();
     void runClean(const QList<Pane> &panes);
-    void publishClean(const QList<Pane> &panes, const CleanOutcome &outcome);
+    void publishClean(const QList<Pane> &panes, const PlannedRemoval &planned, const Engine::RemovalReport &report,
+                      qint64 freeBefore);
     void simulateQuickClean();
     void simulateClean(const QList<Pane> &panes);
     void simulateAdvanced(const QString &id);
     // Writes to the cleanup log, except in demonstration mode, where nothing was removed.
     void logRemoval(const QString &message);
+    // Asks how to uninstall, from what was read on a worker; then uninstalls.
+    void askUninstall(const FileItem &item, const Engine::UninstallFacts &facts);
     void uninstall(const FileItem &item, const QStringList &data);
-    // Uninstalls a Flatpak with the flatpak command after asking; false when the item is none.
-    bool uninstallFlatpak(const FileItem &item);
-    // Takes the item by value: callers may pass an element of the list it shortens.
-    void finishUninstall(FileItem item, const Status &app, const QList<Status> &data);
-    void finishEmptyTrash(const Status &emptied, const Engine::DiskSpace &disk);
+    // Uninstalls a Flatpak with the flatpak command after asking.
+    void askFlatpakUninstall(const FileItem &item, const Engine::UninstallFacts &facts);
+    void finishFlatpakUninstall(const FileItem &item, const QString &name, const ProcessResult &uninstalled,
+                                const Engine::RemovalReport &report);
     // Shows a question and gives the index of the chosen button (the last one without a prompt).
     int choose(const PromptRequest &request);
     void finishSpaceScan(const QList<SpaceItem> &map, const QList<SpaceItem> &leftovers, std::vector<KeptTree> kept);
@@ -342,22 +373,33 @@ private:
     void finishMapLevel(quint64 request, Engine::MapLevelRead read);
     void finishDuplicates(const Engine::DuplicateResult &found);
     void removeDuplicates(const QList<DuplicateCopy> &copies);
-    struct LeftoverRemoval {
-        Engine::RemovalResult trashed;
-        QList<SpaceItem> leftAlone; // in use again since the scan
-    };
-    // On a worker: looks at each leftover again, then moves those that still are to the Trash.
-    static LeftoverRemoval trashCheckedLeftovers(const QList<SpaceItem> &items);
-    void finishCheckedLeftovers(const LeftoverRemoval &removal);
-    void finishLeftovers(const Engine::RemovalResult &result, bool permanent);
-    void offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 moved);
-    void dropRemoved(const QList<SpaceItem> &removed);
-    void finishQuickClean(const QMap<QString, QString> &statuses, qint64 freed, int skipped, int failed);
+    // Copies that went leave their groups; a group left with one copy goes.
+    void dropRemovedDuplicates(const QSet<QString> &removed);
+    void finishTrashDuplicates(const Engine::RemovalReport &report, const QStringList &leftAlone);
+    void dropRemoved(const QSet<QString> &removed);
+    // Leftovers planned for the Trash, looked at again on the worker first.
+    static PlannedRemoval leftoverPlan(const QList<SpaceItem> &items);
+    void finishLeftovers(const PlannedRemoval &planned, const Engine::RemovalReport &report);
+    void offerPermanentDeletion(const QList<Engine::EntryReport> &refused);
+    void finishPermanentDeletion(const Engine::RemovalReport &report);
+    void finishUninstall(const FileItem &item, const Engine::RemovalReport &report);
+    void finishTrashDownload(const FileItem &item, const Engine::RemovalReport &report);
+    void finishEmptyTrash(const Engine::RemovalReport &report, const Engine::DiskSpace &disk);
     void publishQuickFigures(const QMap<QString, qint64> &sizes, qint64 free, qint64 total);
     void runRefresh();
     void finishRefresh();
     // Refreshes now, or once the running refresh is over.
     void refreshAfterRemoval();
+
+    using RemovalDone = std::function<void(const PlannedRemoval &, const Engine::RemovalReport &)>;
+    // The one way the Model removes: `plan` runs on a worker and the pipeline carries it out
+    // there under the removal's stop flag; on the interface thread the report is applied to
+    // the Model's state (applyReport), then handed to `done` for the caller's messages.
+    void removeInBackground(std::function<PlannedRemoval()> plan, RemovalDone done);
+    // What a removal changes in the Model, in one place: removed items leave the leftovers,
+    // the space map, Downloads, Applications and the duplicates; the Trash's size follows what was moved
+    // into it and what emptying it removed.
+    void applyReport(const Engine::RemovalReport &report);
 
     // Long measuring (the space scan, the walks of map levels) has a pool of its own, so a
     // clean, a removal or a refresh never waits behind it; each pool has at least two
@@ -419,6 +461,10 @@ private:
     KeptSizes m_kept;
     quint64 m_levelRequest = 0; // the latest folder asked for
     StopFlag m_levelStop = makeStopFlag();
+    StopFlag m_removalStop = makeStopFlag();
+    std::optional<qint64> m_trashBytes;
+    bool m_removing = false;
+    QList<Engine::EntryReport> m_lastFailures;
     QList<DuplicateGroup> m_duplicates;
     int m_duplicatesLeftOut = 0;
     std::optional<QDateTime> m_duplicatesSearchedAt;

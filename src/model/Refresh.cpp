@@ -83,7 +83,7 @@ void Model::runRefresh()
     }
 
     const qint64 trash = Engine::measureTrash();
-    onInterfaceThread([=, this] { setAdvEntry(QStringLiteral("trash"), trash); });
+    onInterfaceThread([=, this] { setTrashBytes(trash >= 0 ? std::optional(trash) : std::nullopt); });
 
     qint64 autoRecovery = 0;
     for (const QString &file : Engine::autoRecoverFiles())

@@ -11,6 +11,7 @@
 #include "shell/AccessSheet.h"
 #include "shell/DialogPrompt.h"
 #include "shell/MenuBarPanel.h"
+#include "update/Updater.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -28,13 +29,15 @@ namespace {
 constexpr int trayIconSize = 22;
 constexpr int trayGraceMs = 60'000;
 
-// Tray hosts do not say what their panel looks like. GNOME's top bar (and Ubuntu's, and
-// Unity's) is dark in either appearance; other panels follow the desktop's light or dark
-// scheme, not Kavo's own choice of appearance.
+// Tray hosts do not say what their panel looks like. The top bars and panels of these
+// desktops are dark in either appearance as they come; the others (KDE's among them) follow
+// the desktop's light or dark scheme. Kavo's own choice of appearance never matters here.
 QColor panelInk()
 {
     const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP").toLower();
-    const bool alwaysDark = desktop.contains("gnome") || desktop.contains("unity") || desktop.contains("ubuntu");
+    bool alwaysDark = false;
+    for (const char *darkPanel : {"gnome", "unity", "ubuntu", "cinnamon", "xfce", "budgie", "pantheon", "lxqt"})
+        alwaysDark = alwaysDark || desktop.contains(darkPanel);
     const bool dark = alwaysDark || Platform::current().colorScheme() == ColorScheme::dark;
     return dark ? QColor(0xF6, 0xF5, 0xF4) : QColor(0x24, 0x1F, 0x31);
 }
@@ -50,11 +53,12 @@ KavoApp::KavoApp(bool launchedAtLogin, QObject *parent)
     setUpTray();
     QApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QApplication::lastWindowClosed, this, &KavoApp::quitUnlessReachable);
+    connect(qApp, &QCoreApplication::aboutToQuit, m_model.get(), &Model::stopWork);
     // A launch at login with the tray on starts quietly; any other launch opens the window.
     // The tray host is not asked: at login it often starts after Kavo.
     const bool quietStart = launchedAtLogin && Prefs::flag(Prefs::showMenuBar, true);
     if (quietStart)
-        QTimer::singleShot(trayGraceMs, this, &KavoApp::openWindowIfTrayNeverCame);
+        QTimer::singleShot(trayGraceMs, this, &KavoApp::endIfTrayNeverCame);
     else
         openMainWindow();
 }
@@ -84,6 +88,7 @@ void KavoApp::openMainWindow()
         m_window = new MainWindow(*m_model);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_window, &MainWindow::settingsRequested, this, &KavoApp::showSettings);
+        connect(m_window, &MainWindow::quitRequested, this, &KavoApp::quit, Qt::QueuedConnection);
         // Once the window is on screen, so the sheet has somewhere to sit.
         QMetaObject::invokeMethod(this, &KavoApp::offerAccess, Qt::QueuedConnection);
     }
@@ -168,6 +173,7 @@ MenuBarPanel *KavoApp::makeTrayPanel()
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAttribute(Qt::WA_QuitOnClose, false); // closing the panel never ends Kavo
     connect(panel, &MenuBarPanel::openWindowRequested, this, &KavoApp::openMainWindow);
+    connect(panel, &MenuBarPanel::quitRequested, this, &KavoApp::quit, Qt::QueuedConnection);
     return panel;
 }
 
@@ -215,15 +221,33 @@ void KavoApp::preferenceChanged(const QString &key)
 void KavoApp::quitUnlessReachable()
 {
     if (!m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
-        QApplication::quit();
+        quit();
 }
 
-// A quiet start whose tray host never came would leave Kavo running where nobody can reach
-// it; after a grace period the window opens instead.
-void KavoApp::openWindowIfTrayNeverCame()
+void KavoApp::quit()
 {
-    if (!m_window && !(m_tray && QSystemTrayIcon::isSystemTrayAvailable()))
-        openMainWindow();
+    m_model->stopWork();
+    emit quitting();
+}
+
+// The tray host is asked only now: at login it often starts after Kavo.
+void KavoApp::endIfTrayNeverCame()
+{
+    if (m_window || (m_tray && QSystemTrayIcon::isSystemTrayAvailable()))
+        return;
+    endWhenQuietWorkIsDone();
+}
+
+void KavoApp::endWhenQuietWorkIsDone()
+{
+    if (m_window)
+        return; // opened meanwhile (a second start asked for it): Kavo stays
+    if (Updater::shared().checking()) {
+        connect(&Updater::shared(), &Updater::checkingChanged, this, &KavoApp::endWhenQuietWorkIsDone,
+                Qt::SingleShotConnection);
+        return;
+    }
+    quit();
 }
 
 } // namespace kavo

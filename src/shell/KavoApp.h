@@ -35,9 +35,22 @@ public:
     QWidget *trayPanel() const;
     // Opens the main window on the Settings pane.
     void showSettings();
+    // Ends Kavo: measurements are asked to stop, and quitting() asks the entry point to end
+    // the event loop.
+    void quit();
+    // Called a minute after a quiet start at login: with no tray host by then, nobody could
+    // reach Kavo, so it ends once its quiet work (the daily update check) is done, rather
+    // than opening a window the user did not ask for.
+    void endIfTrayNeverCame();
 
     // Registers the login item on the very first launch; never again, even if it failed.
     static void setUpLoginItemOnce();
+
+signals:
+    // Kavo should end now. The entry point ends the event loop with QCoreApplication::exit(),
+    // not quit(), which asks every window first and gives up if one refuses (a question on
+    // screen); exit() ends nested loops too.
+    void quitting();
 
 private:
     // Shows the Full Disk Access sheet over the main window when it is wanted.
@@ -47,7 +60,7 @@ private:
     MenuBarPanel *makeTrayPanel();
     void preferenceChanged(const QString &key);
     void quitUnlessReachable();
-    void openWindowIfTrayNeverCame();
+    void endWhenQuietWorkIsDone();
 
     std::unique_ptr<Model> m_model;
     QPointer<MainWindow> m_window;

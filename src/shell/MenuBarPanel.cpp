@@ -133,7 +133,7 @@ QLayout *MenuBarPanel::footerRow()
     connect(m_settings, &QAbstractButton::clicked, this, &MenuBarPanel::openSettings);
     row->addWidget(m_settings);
     m_quit = iconButton(u"power"_s, kavo::tr(u"Keluar"_s, u"Quit"_s));
-    connect(m_quit, &QAbstractButton::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
+    connect(m_quit, &QAbstractButton::clicked, this, &MenuBarPanel::quitRequested);
     row->addWidget(m_quit);
     return row;
 }
@@ -207,10 +207,13 @@ void MenuBarPanel::updateRestart()
 
 void MenuBarPanel::fitHeight()
 {
-    // A popup keeps the size it was given; let it grow and shrink with the lines it shows.
+    // A popup keeps the size it was given; let it grow and shrink with the lines it shows,
+    // wrapped ones included (their height depends on the panel's fixed width).
     if (QLayout *stack = layout())
         stack->activate();
     adjustSize();
+    if (hasHeightForWidth())
+        resize(panelWidth, std::max(height(), heightForWidth(panelWidth)));
 }
 
 void MenuBarPanel::recolour()

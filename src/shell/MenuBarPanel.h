@@ -38,6 +38,7 @@ public:
 
 signals:
     void openWindowRequested();
+    void quitRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -3,6 +3,7 @@
 
 #include "core/SystemWords.h"
 #include "core/Prefs.h"
+#include "core/PrefsNotifier.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "look/FormSection.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +99,11 @@ QComboBox *SettingsView::appearancePicker()
                             Prefs::appearance, Prefs::text(Prefs::appearance, u"sistem"_s),
                             [](const QString &value) { applyAppearance(value); });
     box->setObjectName(u"appearancePicker"_s);
+    // The toolbar's menu changes the appearance too; the picker shows whichever was last.
+    connect(&PrefsNotifier::instance(), &PrefsNotifier::changed, box, [box](const QString &key) {
+        if (key == QLatin1StringView(Prefs::appearance))
+            box->setCurrentIndex(box->findData(Prefs::text(Prefs::appearance, u"sistem"_s)));
+    });
     return box;
 }
 
@@ -114,6 +121,8 @@ QWidget *SettingsView::startupSection()
     tray->setChecked(Prefs::flag(Prefs::showMenuBar, true));
     connect(tray, &Toggle::toggled, this, [](bool on) { Prefs::set(Prefs::showMenuBar, on); });
     section->addRow(systemWord(SystemWord::showInTray), tray);
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        section->addFullRow(noTrayNote());
 
     auto *notes = new QWidget;
     auto *lines = new QVBoxLayout(notes);
@@ -134,6 +143,20 @@ QWidget *SettingsView::startupSection()
     lines->addWidget(hint);
     section->addFullRow(notes);
     return section;
+}
+
+// Stock GNOME has no tray: the switch alone would promise an icon that never shows.
+QWidget *SettingsView::noTrayNote()
+{
+    auto *note = new SecondaryLabel(
+        kavo::tr(u"Desktop ini tidak menampilkan ikon tray, jadi ikon Kavo tidak akan muncul (di GNOME, ekstensi "
+                 u"AppIndicator menambahkannya). Saat login, Kavo lalu hanya memeriksa pembaruan, lalu berhenti."_s,
+                 u"This desktop shows no tray icons, so Kavo's icon will not appear (on GNOME, the AppIndicator "
+                 u"extension adds them). At login Kavo then only checks for updates and ends."_s));
+    note->setObjectName(u"noTrayNote"_s);
+    note->setFont(textStyle(TextStyle::caption));
+    note->setWordWrap(true);
+    return note;
 }
 
 void SettingsView::setLogin(bool on)

@@ -28,6 +28,7 @@ public:
 private:
     QWidget *generalSection();
     QWidget *startupSection();
+    QWidget *noTrayNote();
     QComboBox *languagePicker();
     QComboBox *appearancePicker();
 

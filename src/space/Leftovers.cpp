@@ -2,8 +2,10 @@
 // The space scan in the background, the leftovers the user chose, and their removal.
 #include "model/Model.h"
 
+#include "cache/CacheCatalogue.h"
 #include "core/Clock.h"
 #include "core/Format.h"
+#include "engine/Files.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "space/ProgressRelay.h"
@@ -27,6 +29,29 @@ qint64 totalOf(const QList<SpaceItem> &items)
     for (const SpaceItem &item : items)
         sum += item.size;
     return sum;
+}
+
+// The leftovers that are no cache: a folder that is a cache target's, or lies inside one, is
+// the cache clean's and never a leftover; a cache inside a leftover is counted by the cache,
+// so the leftover keeps only the rest, and stays one only while that rest is large enough.
+// Every byte then belongs to one category.
+QList<SpaceItem> outsideCaches(const QList<SpaceItem> &leftovers, const QList<CacheTarget> &targets)
+{
+    QStringList caches;
+    for (const CacheTarget &target : targets)
+        caches += Engine::urls(target);
+    QList<SpaceItem> kept;
+    for (SpaceItem item : leftovers) {
+        if (std::any_of(caches.begin(), caches.end(), [&item](const QString &cache) { return Engine::within(item.url, cache); }))
+            continue;
+        for (const QString &cache : std::as_const(caches)) {
+            if (Engine::within(cache, item.url))
+                item.size -= Engine::size(cache);
+        }
+        if (item.size >= Engine::leftoverMin)
+            kept.append(item);
+    }
+    return kept;
 }
 
 QString leftoverLogLine(const QList<SpaceItem> &leftovers)
@@ -72,7 +97,7 @@ void Model::scanSpace(bool)
     setSpaceProgress(0);
     setSpaceCurrent(QString());
     auto relay = std::make_shared<ProgressRelay>();
-    inBackground([this, relay] {
+    inBackground([this, relay, targets = quickTargets()] {
         Engine::SpaceScanResult found = Engine::spaceScan([this, relay](double fraction, const QString &name) {
             if (!relay->store(fraction, name))
                 return;
@@ -82,6 +107,7 @@ void Model::scanSpace(bool)
                 setSpaceCurrent(report.name);
             });
         });
+        found.leftovers = outsideCaches(found.leftovers, targets);
         Engine::log(leftoverLogLine(found.leftovers));
         auto kept = std::make_shared<std::vector<KeptTree>>(std::move(found.kept));
         onInterfaceThread([this, found, kept] { finishSpaceScan(found.map, found.leftovers, std::move(*kept)); });
@@ -118,52 +144,42 @@ void Model::trashLeftovers()
         kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), [this, chosen] { removeLeftovers(chosen); });
 }
 
-Model::LeftoverRemoval Model::trashCheckedLeftovers(const QList<SpaceItem> &items)
+Model::PlannedRemoval Model::leftoverPlan(const QList<SpaceItem> &items)
 {
+    PlannedRemoval planned;
+    if (items.isEmpty())
+        return planned;
     const Engine::LeftoverRecheck check = Engine::recheckLeftovers(items);
-    return {Engine::moveToTrash(check.still), check.changed};
+    planned.leftAlone = check.changed;
+    if (!check.still.isEmpty()) {
+        Engine::RemovalTarget target{u"leftovers"_s, Engine::RemovalWay::moveToTrash, {}, u"sisa aplikasi"_s, true};
+        for (const SpaceItem &item : check.still)
+            target.entries.append({item.url, item.size});
+        planned.plan.targets.append(target);
+    }
+    return planned;
 }
 
 void Model::removeLeftovers(const QList<SpaceItem> &items)
 {
     setBusy(true);
     if (demo()) {
-        finishLeftovers({items, {}}, false);
+        Engine::TargetReport moved{u"leftovers"_s, Engine::RemovalWay::moveToTrash, {}};
+        for (const SpaceItem &item : items)
+            moved.entries.append({item.url, Engine::Outcome::done, {}, 0, item.size});
+        const Engine::RemovalReport report{{moved}, false};
+        applyReport(report);
+        finishLeftovers({}, report);
         return;
     }
-    inBackground([this, items] {
-        const LeftoverRemoval removal = trashCheckedLeftovers(items);
-        onInterfaceThread([this, removal] { finishCheckedLeftovers(removal); });
-    });
+    removeInBackground([items] { return leftoverPlan(items); },
+                       [this](const PlannedRemoval &planned, const Engine::RemovalReport &report) {
+                           finishLeftovers(planned, report);
+                       });
 }
 
-void Model::finishCheckedLeftovers(const LeftoverRemoval &removal)
+void Model::dropRemoved(const QSet<QString> &ids)
 {
-    if (removal.leftAlone.isEmpty()) {
-        finishLeftovers(removal.trashed, false);
-        return;
-    }
-    // Still there and still taking space: they leave the leftovers, not the map.
-    QList<SpaceItem> leftovers = m_leftovers;
-    leftovers.removeIf([&removal](const SpaceItem &item) { return removal.leftAlone.contains(item); });
-    setLeftovers(leftovers);
-    const QString n = QString::number(removal.leftAlone.size());
-    const QString note = kavo::tr(u"%1 folder dibiarkan karena dipakai lagi."_s.arg(n),
-                                  u"%1 folders left alone because they are in use again."_s.arg(n));
-    if (removal.trashed.done.isEmpty() && removal.trashed.failed.isEmpty()) {
-        setBusy(false);
-        setResult(note);
-        return;
-    }
-    finishLeftovers(removal.trashed, false);
-    setResult(m_result ? *m_result + u' ' + note : note);
-}
-
-void Model::dropRemoved(const QList<SpaceItem> &removed)
-{
-    QSet<QString> ids;
-    for (const SpaceItem &item : removed)
-        ids.insert(item.id());
     const auto keep = [&ids](const QList<SpaceItem> &items) {
         QList<SpaceItem> kept;
         for (const SpaceItem &item : items) {
@@ -177,45 +193,51 @@ void Model::dropRemoved(const QList<SpaceItem> &removed)
     reopenMapLevelAfter(ids);
 }
 
-void Model::finishLeftovers(const Engine::RemovalResult &result, bool permanent)
+void Model::finishLeftovers(const PlannedRemoval &planned, const Engine::RemovalReport &report)
 {
-    dropRemoved(result.done);
-    const qint64 freed = totalOf(result.done);
-    if (!permanent && m_adv.value(u"trash"_s, -1) >= 0)
-        setAdvEntry(u"trash"_s, m_adv.value(u"trash"_s) + freed);
     setBusy(false);
-
-    if (result.failed.isEmpty()) {
-        const QString amount = fmt(freed);
-        setResult(permanent ? kavo::tr(u"%1 dihapus permanen."_s.arg(amount), u"%1 deleted permanently."_s.arg(amount))
-                            : kavo::tr(u"%1 dipindah ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(amount),
-                                       u"%1 moved to the Trash. Empty the Trash to get the space back."_s.arg(amount)));
-        if (!demo()) {
-            const Engine::DiskSpace disk = Engine::disk();
-            setFree(disk.free);
-            setTotal(disk.total);
-        }
-        return;
+    // Still there and still taking space: they leave the leftovers, not the map.
+    QList<SpaceItem> leftovers = m_leftovers;
+    leftovers.removeIf([&planned](const SpaceItem &item) { return planned.leftAlone.contains(item); });
+    setLeftovers(leftovers);
+    const QString n = QString::number(planned.leftAlone.size());
+    const std::optional<QString> note = planned.leftAlone.isEmpty()
+        ? std::nullopt
+        : std::optional(kavo::tr(u"%1 folder dibiarkan karena dipakai lagi."_s.arg(n),
+                                 u"%1 folders left alone because they are in use again."_s.arg(n)));
+    const QString amount = fmt(report.moved());
+    const QList<Engine::EntryReport> refused = report.with(Engine::Outcome::failed);
+    if (report.targets.isEmpty() || report.targets.first().entries.isEmpty()) {
+        setResult(note);
+    } else if (refused.isEmpty() && !report.stopped) {
+        setResult(kavo::tr(u"%1 dipindah ke Trash. Kosongkan Trash supaya ruangnya kembali."_s.arg(amount),
+                           u"%1 moved to the Trash. Empty the Trash to get the space back."_s.arg(amount)));
+        if (note)
+            setResult(*m_result + u' ' + *note);
+        setFree(planned.diskAfter.free);
+        setTotal(planned.diskAfter.total);
+    } else if (refused.isEmpty()) {
+        setResult(kavo::tr(u"Dihentikan. %1 dipindah ke Trash."_s.arg(amount), u"Stopped. %1 moved to the Trash."_s.arg(amount)));
+    } else {
+        offerPermanentDeletion(refused);
+        if (report.moved() > 0 && !m_result)
+            setResult(kavo::tr(u"%1 dipindah ke Trash."_s.arg(amount), u"%1 moved to the Trash."_s.arg(amount)));
+        if (note)
+            setResult(m_result ? *m_result + u' ' + *note : *note);
     }
-    if (permanent) {
-        const QString n = QString::number(result.failed.size());
-        const QString &reason = result.failed.first().second;
-        setResult(kavo::tr(u"%1 folder gagal dihapus: %2"_s.arg(n, reason),
-                           u"%1 folders could not be deleted: %2"_s.arg(n, reason)));
-        return;
-    }
-    offerPermanentDeletion(result, freed);
 }
 
 // The Trash refused some folders, most often because the disk is completely full: offer to
 // delete exactly those for good.
-void Model::offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 moved)
+void Model::offerPermanentDeletion(const QList<Engine::EntryReport> &refused)
 {
     QList<SpaceItem> failed;
-    for (const auto &[item, reason] : refused.failed)
-        failed.append(item);
-    const QString n = QString::number(failed.size());
-    const QString &reason = refused.failed.first().second;
+    for (const SpaceItem &item : m_leftovers) {
+        if (std::any_of(refused.begin(), refused.end(), [&item](const auto &entry) { return entry.path == item.url; }))
+            failed.append(item);
+    }
+    const QString n = QString::number(refused.size());
+    const QString &reason = refused.first().reason;
     const QString size = fmt(totalOf(failed));
     const QString system = Platform::current().systemName();
     ask(kavo::tr(u"Trash menolak %1 folder"_s.arg(n), u"The Trash refused %1 folders"_s.arg(n)),
@@ -225,15 +247,34 @@ void Model::offerPermanentDeletion(const Engine::RemovalResult &refused, qint64 
                  "This cannot be undone."_s.arg(system, reason, size)),
         kavo::tr(u"Hapus permanen"_s, u"Delete permanently"_s), [this, failed] {
             setBusy(true);
-            inBackground([this, failed] {
-                const Engine::RemovalResult result = Engine::deleteForever(failed);
-                onInterfaceThread([this, result] { finishLeftovers(result, true); });
-            });
+            if (demo()) {
+                finishPermanentDeletion({});
+                return;
+            }
+            removeInBackground(
+                [failed] {
+                    Engine::RemovalTarget target{u"leftovers"_s, Engine::RemovalWay::deleteForever, {},
+                                                 u"sisa aplikasi"_s, true};
+                    for (const SpaceItem &item : failed)
+                        target.entries.append({item.url, item.size});
+                    return PlannedRemoval{{{target}, {}}, {}, {}, {}};
+                },
+                [this](const PlannedRemoval &, const Engine::RemovalReport &report) { finishPermanentDeletion(report); });
         });
-    if (!refused.done.isEmpty() && !m_result) {
-        const QString amount = fmt(moved);
-        setResult(kavo::tr(u"%1 dipindah ke Trash."_s.arg(amount), u"%1 moved to the Trash."_s.arg(amount)));
+}
+
+void Model::finishPermanentDeletion(const Engine::RemovalReport &report)
+{
+    setBusy(false);
+    const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed);
+    if (failed.isEmpty()) {
+        const QString amount = fmt(report.freed());
+        setResult(kavo::tr(u"%1 dihapus permanen."_s.arg(amount), u"%1 deleted permanently."_s.arg(amount)));
+        return;
     }
+    const QString n = QString::number(failed.size());
+    const QString &reason = failed.first().reason;
+    setResult(kavo::tr(u"%1 folder gagal dihapus: %2"_s.arg(n, reason), u"%1 folders could not be deleted: %2"_s.arg(n, reason)));
 }
 
 } // namespace kavo

@@ -38,14 +38,6 @@ struct Areas {
     }
 };
 
-QList<FolderEntry> entriesIn(const QString &folder, bool withHidden)
-{
-    QList<FolderEntry> entries = listFolder(folder);
-    if (!withHidden)
-        entries.removeIf([](const FolderEntry &entry) { return entry.name.startsWith(u'.'); });
-    return entries;
-}
-
 // A folder as people write it: "~" for the home folder and what lies in it.
 QString tilde(const QString &folder, const QString &home)
 {
@@ -67,7 +59,7 @@ QList<Entry> homeEntries(const QString &home, const QStringList &areas)
     QStringList folders{home};
     while (!folders.isEmpty()) {
         const QString folder = folders.takeFirst();
-        for (const FolderEntry &entry : entriesIn(folder, true)) {
+        for (const FolderEntry &entry : listFolder(folder)) {
             const QString &path = entry.path;
             const bool holdsArea = std::any_of(areas.begin(), areas.end(), [&](const QString &area) {
                 return within(area, path);
@@ -81,11 +73,12 @@ QList<Entry> homeEntries(const QString &home, const QStringList &areas)
     return entries;
 }
 
+// Every entry of each data area, hidden ones too: each byte of the home is in one entry.
 QList<Entry> areaEntries(const QString &home, const QStringList &areas)
 {
     QList<Entry> entries;
     for (const QString &folder : areas) {
-        for (const FolderEntry &entry : entriesIn(folder, false))
+        for (const FolderEntry &entry : listFolder(folder))
             entries.append({entry.path, tilde(folder, home), tilde(folder, home)});
     }
     return entries;
@@ -164,7 +157,9 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
             if (bytes < libraryMin)
                 continue;
             result.map.append({entry.path, bytes, friendly(displayPath(name)), entry.place});
-            candidates.append(result.map.last());
+            // A hidden entry of an area is no program's own folder, so never taken for one's leftover.
+            if (!name.startsWith(u'.'))
+                candidates.append(result.map.last());
         }
     }
     result.kept = tree.build(limits);

@@ -44,13 +44,12 @@ QString downloadFor(const RemoteVersion &version)
 #endif
 }
 
-QString foundText(const RemoteVersion &version)
+TextPair foundText(const RemoteVersion &version)
 {
     if (!isNewer(version.version, appVersion()))
-        return kavo::tr(QStringLiteral("Kavo sudah versi terbaru."), QStringLiteral("Kavo is up to date."));
-    QString text = kavo::tr(QStringLiteral("Kavo {version} sudah tersedia."),
-                            QStringLiteral("Kavo {version} is available."));
-    return text.replace(QLatin1StringView("{version}"), version.version);
+        return {QStringLiteral("Kavo sudah versi terbaru."), QStringLiteral("Kavo is up to date.")};
+    return {QStringLiteral("Kavo %1 sudah tersedia.").arg(version.version),
+            QStringLiteral("Kavo %1 is available.").arg(version.version)};
 }
 
 // Plain http is only for a feed on this machine (tests run their own); anything that
@@ -142,8 +141,8 @@ void Updater::finish(QNetworkReply *reply, bool silent)
         Prefs::set(Prefs::lastUpdateCheck, Clock::now());
         setStatus(foundText(*found));
     } else if (!silent) {
-        setStatus(kavo::tr(QStringLiteral("Gagal mengecek pembaruan. Periksa koneksi internet."),
-                           QStringLiteral("Could not check for updates. Check your internet connection.")));
+        setStatus(TextPair{QStringLiteral("Gagal mengecek pembaruan. Periksa koneksi internet."),
+                           QStringLiteral("Could not check for updates. Check your internet connection.")});
     }
     setChecking(false);
 }
@@ -219,9 +218,19 @@ void Updater::setChecking(bool checking)
     emit checkingChanged();
 }
 
-void Updater::setStatus(const std::optional<QString> &status)
+std::optional<QString> Updater::status() const
 {
-    if (m_status == status)
+    if (!m_status)
+        return std::nullopt;
+    return kavo::tr(m_status->indonesian, m_status->english);
+}
+
+void Updater::setStatus(const std::optional<TextPair> &status)
+{
+    const auto same = [](const TextPair &a, const TextPair &b) {
+        return a.indonesian == b.indonesian && a.english == b.english;
+    };
+    if (m_status.has_value() == status.has_value() && (!status || same(*m_status, *status)))
         return;
     m_status = status;
     emit statusChanged();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/SystemWords.h"
 #include "update/RemoteVersion.h"
 
 #include <QObject>
@@ -29,8 +30,9 @@ public:
     // The feed's record from the last check that succeeded.
     std::optional<RemoteVersion> latest() const { return m_latest; }
     bool checking() const { return m_checking; }
-    // What the last check found, in the user's language; absent before any check.
-    std::optional<QString> status() const { return m_status; }
+    // What the last check found, in the language of the moment (a check made before the
+    // language changed speaks the new one); absent before any check.
+    std::optional<QString> status() const;
 
     // The address from the "updateFeed" preference when it is an https URL (or http to this
     // machine's loopback), else the built-in one.
@@ -65,13 +67,13 @@ private:
     void finish(QNetworkReply *reply, bool silent);
     void setLatest(const std::optional<RemoteVersion> &latest);
     void setChecking(bool checking);
-    void setStatus(const std::optional<QString> &status);
+    void setStatus(const std::optional<TextPair> &status);
 
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
     std::optional<RemoteVersion> m_latest;
     bool m_checking = false;
-    std::optional<QString> m_status;
+    std::optional<TextPair> m_status; // both languages: the choice is made when it is read
 };
 
 } // namespace kavo

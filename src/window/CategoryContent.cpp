@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/CategoryContent.h"
+#include "window/StopButton.h"
 
 #include "core/Format.h"
 #include "core/NativePath.h"
@@ -106,15 +107,17 @@ void CategoryContent::followModel()
     switch (m_id) {
     case Pane::cache: signals_ << &Model::sizesChanged << &Model::statusesChanged; break;
     case Pane::leftovers:
-        signals_ << &Model::leftoversChanged << &Model::leftoverSkipChanged << &Model::scanningSpaceChanged;
+        signals_ << &Model::leftoversChanged << &Model::scanningSpaceChanged;
+        connect(&m_model, &Model::leftoverSkipChanged, this, &CategoryContent::updateTicks);
         break;
-    case Pane::trash: signals_ << &Model::advChanged; break;
+    case Pane::trash: signals_ << &Model::trashBytesChanged; break;
     case Pane::large:
-        signals_ << &Model::downloadsChanged << &Model::largeChosenChanged << &Model::scanningAdvChanged;
+        signals_ << &Model::downloadsChanged << &Model::scanningAdvChanged;
+        connect(&m_model, &Model::largeChosenChanged, this, &CategoryContent::updateTicks);
         break;
     case Pane::apps: signals_ << &Model::appsChanged << &Model::scanningAdvChanged; break;
     default:
-        signals_ << &Model::advChanged << &Model::mauInstalledChanged << &Model::msAppsChanged
+        signals_ << &Model::advChanged << &Model::trashBytesChanged << &Model::mauInstalledChanged << &Model::msAppsChanged
                  << &Model::scanningAdvChanged;
         break;
     }
@@ -124,8 +127,31 @@ void CategoryContent::followModel()
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &CategoryContent::rebuild);
 }
 
+// A tick changes the ticks and the footer in place: building the rows again would take the
+// focus from the row the user is on.
+void CategoryContent::updateTicks()
+{
+    for (auto row = m_tickRows.cbegin(); row != m_tickRows.cend(); ++row)
+        row.value()->setOn(isTicked(row.key()));
+    if (m_move) {
+        const QList<SpaceItem> chosen = m_model.leftoverChosen();
+        m_move->setText(kavo::tr(u"Pindahkan %1 ke Trash"_s, u"Move %1 to Trash"_s).arg(fmt(sizeOf(chosen))));
+        m_move->setEnabled(!m_model.busy() && !chosen.isEmpty());
+    }
+    if (m_summary)
+        m_summary->setText(downloadSummary());
+}
+
+bool CategoryContent::isTicked(const QString &id) const
+{
+    return m_id == Pane::leftovers ? !m_model.leftoverSkip().contains(id) : m_model.largeChosen().contains(id);
+}
+
 void CategoryContent::rebuild()
 {
+    m_tickRows.clear();
+    m_move = nullptr;
+    m_summary = nullptr;
     if (m_body) {
         m_body->hide();
         m_body->setParent(nullptr);
@@ -164,7 +190,17 @@ void CategoryContent::buildCache(QVBoxLayout *stack)
     clean->setBusy(m_model.busy());
     clean->setEnabled(!m_model.busy() && total > 0);
     connect(clean, &QAbstractButton::clicked, &m_model, &Model::cleanQuick);
-    stack->addWidget(clean, 0, Qt::AlignLeft);
+    stack->addLayout(withStopButton(clean));
+}
+
+// A long removal started by `button` can be stopped from beside it.
+QLayout *CategoryContent::withStopButton(QWidget *button)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button);
+    buttons->addWidget(new StopButton(m_model, m_body));
+    buttons->addStretch();
+    return buttons;
 }
 
 QWidget *CategoryContent::cacheRow(int index)
@@ -210,13 +246,10 @@ void CategoryContent::buildLeftovers(QVBoxLayout *stack)
     stack->addWidget(box);
 
     auto *footer = new QHBoxLayout;
-    const QList<SpaceItem> chosen = m_model.leftoverChosen();
-    auto *move = new PrimaryButton(
-        kavo::tr(u"Pindahkan %1 ke Trash"_s, u"Move %1 to Trash"_s).arg(fmt(sizeOf(chosen))), u"trash"_s, m_body);
-    move->setBusy(m_model.busy());
-    move->setEnabled(!m_model.busy() && !chosen.isEmpty());
-    connect(move, &QAbstractButton::clicked, &m_model, &Model::trashLeftovers);
-    footer->addWidget(move);
+    m_move = new PrimaryButton({}, u"trash"_s, m_body);
+    m_move->setBusy(m_model.busy());
+    connect(m_move, &QAbstractButton::clicked, &m_model, &Model::trashLeftovers);
+    footer->addWidget(m_move);
     footer->addStretch(1);
     auto *hint = new SecondaryLabel(
         kavo::tr(u"Hilangkan centang pada data yang masih Anda butuhkan."_s, u"Untick anything you still need."_s),
@@ -224,6 +257,7 @@ void CategoryContent::buildLeftovers(QVBoxLayout *stack)
     hint->setFont(textStyle(TextStyle::callout));
     footer->addWidget(hint);
     stack->addLayout(footer);
+    updateTicks();
 }
 
 QWidget *CategoryContent::leftoverRow(int index)
@@ -233,8 +267,9 @@ QWidget *CategoryContent::leftoverRow(int index)
     if (!item.reasonEnglish.isEmpty())
         detail += u" · "_s + kavo::tr(item.reasonIndonesian, item.reasonEnglish);
     const CheckRow::Content content{item.url, item.name, detail, item.size, item.url};
-    auto *row = new CheckRow(content, !m_model.leftoverSkip().contains(item.id()));
     const QString id = item.id();
+    auto *row = new CheckRow(content, isTicked(id));
+    m_tickRows.insert(id, row);
     connect(row, &CheckRow::toggled, &m_model, [this, id](bool on) {
         QSet<QString> skip = m_model.leftoverSkip();
         if (on)
@@ -256,20 +291,20 @@ void CategoryContent::buildTrash(QVBoxLayout *stack)
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(14);
     layout->addWidget(new IconTile(u"trash"_s, {}, row));
-    const bool readable = m_model.adv().value(u"trash"_s, -1) >= 0;
+    const bool readable = m_model.trashBytes().has_value();
     auto *text = label(readable ? kavo::tr(u"Isi Trash saat ini"_s, u"Currently in the Trash"_s)
                                 : kavo::tr(u"Kavo belum bisa membaca isi Trash."_s, u"Kavo cannot read the Trash yet."_s),
                        font(), row);
     text->setObjectName(u"trashText"_s);
     layout->addWidget(text, 1);
-    layout->addWidget(sizeLabel(qMax<qint64>(0, m_model.adv().value(u"trash"_s, 0)), row));
+    layout->addWidget(sizeLabel(m_model.trashSize(), row));
     box->addRow(row);
     stack->addWidget(box);
 
     auto *empty = new PrimaryButton(kavo::tr(u"Kosongkan Trash"_s, u"Empty Trash"_s), u"trash"_s, m_body);
     empty->setEnabled(!m_model.busy());
     connect(empty, &QAbstractButton::clicked, &m_model, &Model::emptyTrash);
-    stack->addWidget(empty, 0, Qt::AlignLeft);
+    stack->addLayout(withStopButton(empty));
 }
 
 // ---- Large files (Downloads)
@@ -305,18 +340,21 @@ void CategoryContent::buildDownloadList(QVBoxLayout *stack)
         box->addRow(downloadRow(i));
     stack->addWidget(box);
 
+    m_summary = new SecondaryLabel(downloadSummary(), m_body);
+    m_summary->setObjectName(u"footer"_s);
+    m_summary->setFont(textStyle(TextStyle::callout));
+    m_summary->setWordWrap(true);
+    stack->addWidget(m_summary);
+}
+
+QString CategoryContent::downloadSummary() const
+{
     const QSet<QString> &chosen = m_model.largeChosen();
-    const QString summary =
-        chosen.isEmpty()
-            ? kavo::tr(u"Yang dicentang ikut dibersihkan saat Anda menekan Clean di Beranda."_s,
-                       u"Ticked items are included when you press Clean on Home."_s)
-            : kavo::tr(u"%1 item, %2, ikut dibersihkan di Beranda."_s, u"%1 items, %2, will be cleaned from Home."_s)
-                  .arg(QString::number(chosen.size()), fmt(sizeOf(m_model.largeChosenItems())));
-    auto *footer = new SecondaryLabel(summary, m_body);
-    footer->setObjectName(u"footer"_s);
-    footer->setFont(textStyle(TextStyle::callout));
-    footer->setWordWrap(true);
-    stack->addWidget(footer);
+    if (chosen.isEmpty())
+        return kavo::tr(u"Yang dicentang ikut dibersihkan saat Anda menekan Clean di Beranda."_s,
+                        u"Ticked items are included when you press Clean on Home."_s);
+    return kavo::tr(u"%1 item, %2, ikut dibersihkan di Beranda."_s, u"%1 items, %2, will be cleaned from Home."_s)
+        .arg(QString::number(chosen.size()), fmt(sizeOf(m_model.largeChosenItems())));
 }
 
 // Ticking a download also ticks Large files on Home, so the tick is not lost on the way
@@ -326,8 +364,9 @@ QWidget *CategoryContent::downloadRow(int index)
     const FileItem item = m_model.downloads().at(index);
     const CheckRow::Content content{item.url, lastComponent(item.url), shortDate(item.modified), item.size,
                                     item.url};
-    auto *row = new CheckRow(content, m_model.largeChosen().contains(item.url));
     const QString path = item.url;
+    auto *row = new CheckRow(content, isTicked(path));
+    m_tickRows.insert(path, row);
     connect(row, &CheckRow::toggled, &m_model, [this, path](bool on) {
         QSet<QString> chosen = m_model.largeChosen();
         if (on) {

@@ -3,13 +3,19 @@
 
 #include "core/Pane.h"
 
+#include <QHash>
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
+
+class QLayout;
 
 namespace kavo {
 
+class CheckRow;
 class Model;
+class PrimaryButton;
 
 // What a category page lists and offers below its header: the cache targets, the
 // leftovers, the Trash, the Downloads (as rows or tiles), the applications or the app
@@ -17,7 +23,7 @@ class Model;
 //
 // It follows the Model live by building its items again whenever something it shows
 // changes; the old items are detached at once and deleted once their own signal handling
-// is over, so a tick box may trigger the rebuild that replaces it.
+// is over. A tick only changes the ticks and the footer in place, so the focus stays.
 class CategoryContent : public QWidget {
     Q_OBJECT
 
@@ -31,6 +37,9 @@ public:
 
 private:
     void followModel();
+    void updateTicks();
+    bool isTicked(const QString &id) const;
+    QString downloadSummary() const;
     void buildCache(QVBoxLayout *stack);
     void buildLeftovers(QVBoxLayout *stack);
     void buildTrash(QVBoxLayout *stack);
@@ -39,6 +48,7 @@ private:
     void buildDownloadGrid(QVBoxLayout *stack);
     void buildApps(QVBoxLayout *stack);
     void buildAppData(QVBoxLayout *stack);
+    QLayout *withStopButton(QWidget *button);
     QWidget *cacheRow(int index);
     QWidget *leftoverRow(int index);
     QWidget *downloadRow(int index);
@@ -49,6 +59,10 @@ private:
     Pane m_id;
     bool m_grid = false;
     QWidget *m_body = nullptr;
+    // What a tick changes in place; all belong to m_body.
+    QHash<QString, CheckRow *> m_tickRows; // by leftover id or download path
+    PrimaryButton *m_move = nullptr;
+    QLabel *m_summary = nullptr;
 };
 
 } // namespace kavo

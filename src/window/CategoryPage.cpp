@@ -2,6 +2,7 @@
 #include "window/CategoryPage.h"
 
 #include "core/Prefs.h"
+#include "core/SystemWords.h"
 #include "core/Text.h"
 #include "look/PlainLabel.h"
 #include "look/RiskBadge.h"
@@ -47,9 +48,7 @@ QString explanation(Pane id)
         return kavo::tr(u"Berkas sementara yang dibuat ulang sendiri. Cache aplikasi yang sedang terbuka dilewati."_s,
                         u"Temporary files that rebuild on their own. Caches of apps that are open are skipped."_s);
     case Pane::leftovers:
-        return kavo::tr(
-            u"Menghapus aplikasi hanya membuang berkas .app. Data, cache, dan model miliknya tertinggal. Kavo menampilkan folder di atas 100 MB yang tidak dipakai aplikasi terpasang mana pun dan tidak berubah selama 14 hari."_s,
-            u"Removing an app only throws away the .app file. Its data, caches and models stay behind. Kavo lists folders over 100 MB that no installed app uses and that have not changed for 14 days."_s);
+        return systemWord(SystemWord::leftoversExplanation);
     case Pane::trash:
         return kavo::tr(u"File di Trash baru membebaskan ruang setelah dikosongkan."_s,
                         u"Files in the Trash only free space once it is emptied."_s);

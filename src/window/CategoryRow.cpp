@@ -67,7 +67,8 @@ CategoryRow::CategoryRow(Model &model, const Category &category, QWidget *parent
     row->addWidget(makeChevron());
 
     display(category);
-    for (auto changed : {&Model::sizesChanged, &Model::statusesChanged, &Model::advChanged, &Model::leftoversChanged,
+    for (auto changed : {&Model::sizesChanged, &Model::statusesChanged, &Model::advChanged, &Model::trashBytesChanged,
+                         &Model::leftoversChanged,
                          &Model::leftoverSkipChanged, &Model::downloadsChanged, &Model::largeChosenChanged,
                          &Model::checkedChanged})
         connect(&m_model, changed, this, &CategoryRow::reread);

@@ -46,7 +46,12 @@ void FileGlyphButton::paintEvent(QPaintEvent *)
         painter.setBrush(withOpacity(primaryText(), isDown() ? 0.14 : 0.08));
         painter.drawRoundedRect(area, radius, radius);
     }
-    QColor ink = isChecked() || m_hovered ? primaryText() : secondaryText();
+    if (hasFocus()) {
+        painter.setPen(QPen(focusRing(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area, radius, radius);
+    }
+    QColor ink = isChecked() || m_hovered || hasFocus() ? primaryText() : secondaryText();
     if (!isEnabled())
         ink = withOpacity(ink, 0.4);
     const qreal glyph = m_side * 0.6;

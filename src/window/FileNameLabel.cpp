@@ -40,6 +40,15 @@ QSize FileNameLabel::minimumSizeHint() const
     return {fontMetrics().horizontalAdvance(u"M…M"_s), fontMetrics().height()};
 }
 
+// Cut in the middle, the whole text is a tooltip away; escaped, so a name that looks like
+// markup still shows as typed.
+void FileNameLabel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool cut = shownText() != m_text;
+    setToolTip(cut ? u"<p style='white-space:pre-wrap'>"_s + m_text.toHtmlEscaped() + u"</p>"_s : QString());
+}
+
 void FileNameLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

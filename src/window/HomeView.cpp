@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/HomeView.h"
+#include "window/StopButton.h"
 
 #include "care/Restart.h"
 #include "core/Clock.h"
 #include "core/SystemWords.h"
 #include "core/Format.h"
+#include "core/NativePath.h"
 #include "core/Prefs.h"
 #include "core/RelativeTime.h"
 #include "core/Text.h"
@@ -237,6 +239,7 @@ QWidget *HomeView::buildDone()
            });
     stack->addWidget(total);
     stack->addWidget(sentence);
+    stack->addWidget(failuresLine(screen));
     stack->addWidget(trashPanel(screen));
     stack->addWidget(appDataPanel(screen));
 
@@ -385,7 +388,7 @@ QWidget *HomeView::resultsHeader(QWidget *parent)
     stack->addWidget(title);
     stack->addWidget(subtitle);
     const auto changes = {&Model::freeChanged, &Model::totalChanged, &Model::sizesChanged, &Model::advChanged,
-                    &Model::leftoversChanged, &Model::leftoverSkipChanged, &Model::downloadsChanged,
+                    &Model::trashBytesChanged, &Model::leftoversChanged, &Model::leftoverSkipChanged, &Model::downloadsChanged,
                     &Model::largeChosenChanged};
     follow(m_model, changes, header, [this, title, subtitle] {
         const QString found = fmt(m_model.foundTotal()), free = fmt(m_model.free());
@@ -422,6 +425,7 @@ QWidget *HomeView::cleanRow(QWidget *parent)
     follow(m_model, categorySignals, clean, refresh);
     connect(&m_model, &Model::busyChanged, clean, refresh);
     layout->addWidget(clean);
+    layout->addWidget(new StopButton(m_model, row));
     layout->addStretch();
     auto *map = linkButton(kavo::tr(u"Peta ruang"_s, u"Space map"_s), u"spaceMapButton"_s, row);
     connect(map, &QPushButton::clicked, this, [this] { m_model.setPane(Pane::map); });
@@ -445,7 +449,7 @@ QWidget *HomeView::trashPanel(QWidget *parent)
     empty->setObjectName(u"emptyTrashButton"_s);
     connect(empty, &QPushButton::clicked, &m_model, &Model::emptyTrash);
     row->addWidget(empty);
-    follow(m_model, {&Model::advChanged}, panel, [this, panel, text] {
+    follow(m_model, {&Model::trashBytesChanged}, panel, [this, panel, text] {
         const QString trash = fmt(m_model.trashSize());
         text->setText(kavo::tr(
             u"Kosongkan Trash supaya %1 kembali jadi ruang kosong. Setelah itu tidak bisa dikembalikan."_s.arg(trash),
@@ -453,6 +457,26 @@ QWidget *HomeView::trashPanel(QWidget *parent)
         panel->setVisible(m_model.trashSize() >= 1);
     });
     return panel;
+}
+
+QWidget *HomeView::failuresLine(QWidget *parent)
+{
+    constexpr int shownFailures = 5;
+    auto *label = new PlainLabel(parent);
+    label->setObjectName(u"doneFailures"_s);
+    label->setWordWrap(true);
+    label->setFont(bodyFont());
+    follow(m_model, {&Model::lastFailuresChanged}, label, [this, label] {
+        const QList<Engine::EntryReport> &failures = m_model.lastFailures();
+        QStringList lines{kavo::tr(u"Tidak bisa dihapus:"_s, u"Could not be removed:"_s)};
+        for (const Engine::EntryReport &failure : failures.mid(0, shownFailures))
+            lines.append(u"• %1: %2"_s.arg(displayPath(failure.path), failure.reason));
+        if (const qsizetype more = failures.size() - shownFailures; more > 0)
+            lines.append(kavo::tr(u"…dan %1 lainnya"_s.arg(more), u"…and %1 more"_s.arg(more)));
+        label->setText(lines.join(u'\n'));
+        label->setVisible(!failures.isEmpty());
+    });
+    return label;
 }
 
 QWidget *HomeView::appDataPanel(QWidget *parent)

@@ -56,6 +56,8 @@ private:
     QWidget *resultsList(QWidget *parent);
     QWidget *cleanRow(QWidget *parent);
     QWidget *trashPanel(QWidget *parent);
+    // What the clean could not remove, and why; hidden when everything went.
+    QWidget *failuresLine(QWidget *parent);
     QWidget *appDataPanel(QWidget *parent);
 
     Model &m_model;

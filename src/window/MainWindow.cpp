@@ -52,14 +52,31 @@ MainWindow::MainWindow(Model &model, QWidget *parent) : QMainWindow(parent), m_m
     setMinimumSize(860, 600);
     resize(1040, 700);
     setUnifiedTitleAndToolBarOnMac(true);
-    auto *settings = new QAction(this);
-    settings->setShortcut(QKeySequence(u"Ctrl+,"_s));
-    connect(settings, &QAction::triggered, this, &MainWindow::settingsRequested);
-    addAction(settings);
+    addShortcuts();
     connect(&m_model, &Model::phaseChanged, this, &MainWindow::updateScanAgain);
     connect(&m_model, &Model::busyChanged, this, &MainWindow::updateScanAgain);
     connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &MainWindow::updateAppearanceIcon);
     rebuild();
+}
+
+// The window's keys, whatever has the focus inside it.
+void MainWindow::addShortcuts()
+{
+    const auto add = [this](const QList<QKeySequence> &keys, auto slot) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    add({QKeySequence(u"Ctrl+,"_s)}, &MainWindow::settingsRequested);
+    add({QKeySequence(u"Ctrl+Q"_s)}, &MainWindow::quitRequested);
+    add({QKeySequence(Qt::Key_F5), QKeySequence(u"Ctrl+R"_s)}, &MainWindow::scanAgain);
+}
+
+void MainWindow::scanAgain()
+{
+    if (m_scanAgain && m_scanAgain->isEnabled())
+        m_model.startScan();
 }
 
 void MainWindow::rebuild()
@@ -119,7 +136,7 @@ void MainWindow::buildToolbar()
     m_scanAgain->setText(scanAgain);
     m_scanAgain->setToolTip(scanAgain);
     m_scanAgain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(m_scanAgain, &QToolButton::clicked, &m_model, &Model::startScan);
+    connect(m_scanAgain, &QToolButton::clicked, this, &MainWindow::scanAgain);
     bar->addWidget(m_scanAgain);
 
     updateAppearanceIcon();

@@ -10,7 +10,8 @@ namespace kavo {
 class MainView;
 class Model;
 
-// The main window, titled "Kavo": the main view, the appearance menu and "Scan again".
+// The main window, titled "Kavo": the main view, the appearance menu and "Scan again", and
+// the keys Ctrl+, (Settings), Ctrl+Q (Quit), F5 and Ctrl+R (scan again).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -26,8 +27,12 @@ public:
 signals:
     // "Settings…" (Ctrl+,) was chosen.
     void settingsRequested();
+    // Ctrl+Q was pressed.
+    void quitRequested();
 
 private:
+    void addShortcuts();
+    void scanAgain();
     void buildToolbar();
     void updateScanAgain();
     void updateAppearanceIcon();

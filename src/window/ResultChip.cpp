@@ -107,7 +107,7 @@ void ResultChip::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(accent(), 0.1));
+    painter.setBrush(tintColours(accent()).fill); // opaque: the text reads whatever lies behind
     painter.drawRoundedRect(rect(), 12, 12);
 }
 

@@ -57,6 +57,11 @@ public:
             painter->setBrush(withOpacity(accent(), 0.16));
             painter->drawRoundedRect(row, 7, 7);
         }
+        if (option.state & QStyle::State_HasFocus) { // the list has the keyboard: show where
+            painter->setPen(QPen(focusRing(), 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(row.adjusted(0.75, 0.75, -0.75, -0.75), 7, 7);
+        }
         const QColor ink = selected ? accent() : primaryText();
         paintSymbol(*painter, QRectF(row.left() + 8, row.center().y() - 9, 18, 18), index.data(symbolRole).toString(), ink);
         // The badge keeps its room; a title too long for what is left gives way in its middle.
@@ -112,7 +117,7 @@ Sidebar::Sidebar(Model &model, QWidget *parent) : QListWidget(parent), m_model(m
     showPane();
     connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) { choose(item); });
     connect(&m_model, &Model::paneChanged, this, &Sidebar::showPane);
-    for (auto signal : {&Model::sizesChanged, &Model::leftoversChanged, &Model::advChanged})
+    for (auto signal : {&Model::sizesChanged, &Model::leftoversChanged, &Model::advChanged, &Model::trashBytesChanged})
         connect(&m_model, signal, this, &Sidebar::refreshBadges);
 }
 
@@ -161,7 +166,7 @@ std::optional<qint64> Sidebar::badge(Pane pane) const
     else if (pane == Pane::leftovers)
         bytes = m_model.leftoverTotal();
     else if (pane == Pane::trash)
-        bytes = m_model.adv().value(u"trash"_s, 0);
+        bytes = m_model.trashSize();
     if (bytes < 1)
         return std::nullopt;
     return bytes;

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace kavo {
@@ -30,6 +32,16 @@ QFont figureFont()
     QFont font = textStyle(TextStyle::title2, QFont::Bold);
     font.setPointSizeF(font.pointSizeF() * 34 / 17);
     return font;
+}
+
+// How wide the figure may be: the chord of the ring's hole at the figure's top and bottom
+// edges (the widest text there still clears the ring), less a little air.
+qreal figureRoom(const QFont &figure, const QFont &caption)
+{
+    constexpr qreal air = 8;
+    const qreal radius = SpaceDial::side / 2.0 - SpaceDial::lineWidth;
+    const qreal edge = (QFontMetricsF(figure).height() + QFontMetricsF(caption).height()) / 2;
+    return 2 * std::sqrt(std::max(0.0, radius * radius - edge * edge)) - air;
 }
 
 // An arc from the top, clockwise, over `fraction` of the circle, starting `turn` degrees on.
@@ -111,6 +123,7 @@ void SpaceDial::refresh()
     }
     if (!m_scanning) {
         m_big->setText(fmt(m_model.free()));
+        fitFigure();
         m_small->setText(kavo::tr(u"kosong dari %1"_s.arg(fmt(m_model.total())), u"free of %1"_s.arg(fmt(m_model.total()))));
         // Red only while the figure warns; the label's own palette otherwise follows the theme.
         m_big->setStyleSheet(critical ? u"color: %1;"_s.arg(systemRed().name()) : QString());
@@ -130,6 +143,19 @@ void SpaceDial::refresh()
         m_small->setText(kavo::tr(u"memindai"_s, u"scanning"_s));
     }
     setAccessibleName(m_big->text() + u", "_s + m_small->text());
+}
+
+// Three digits before the point ("548.88 GB") are wider than the hole at the usual size:
+// the font gives way rather than the figure running under the ring or being cut.
+void SpaceDial::fitFigure()
+{
+    QFont font = figureFont();
+    for (int step = 0; step < 40; ++step) {
+        if (QFontMetricsF(font).horizontalAdvance(m_big->text()) <= figureRoom(font, m_small->font()))
+            break;
+        font.setPointSizeF(font.pointSizeF() * 0.95);
+    }
+    m_big->setFont(font);
 }
 
 void SpaceDial::showEvent(QShowEvent *event)

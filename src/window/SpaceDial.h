@@ -42,6 +42,7 @@ protected:
 private:
     void buildFace();
     void refresh();
+    void fitFigure();
     void paintScanning(QPainter &painter);
 
     Model &m_model;

@@ -19,6 +19,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A target deleted through the removal pipeline: what it freed and its first failure.
+struct Cleaned {
+    qint64 freed = 0;
+    std::optional<QString> error;
+};
+
+Cleaned cleanTarget(const CacheTarget &target)
+{
+    const Engine::RemovalReport report = Engine::remove({{Engine::removalOf(target, u"cepat"_s)}, {}});
+    const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed);
+    return {report.freed(), failed.isEmpty() ? std::nullopt : std::optional(failed.first().reason)};
+}
+
 QStringList idsOf(const QList<CacheTarget> &targets)
 {
     QStringList ids;
@@ -340,7 +353,7 @@ private slots:
         QStringList cleaned;
         for (const CacheTarget &target : quickTargets()) {
             cleaned += Engine::urls(target);
-            QVERIFY(!Engine::clean(target).error.has_value());
+            QVERIFY(!cleanTarget(target).error.has_value());
         }
         for (const QString &location : std::as_const(cleaned))
             QVERIFY2(!QFileInfo::exists(location), qPrintable(location));
@@ -389,7 +402,7 @@ private slots:
         const CacheTarget target = targetWith({u"$XDG_CACHE_HOME/Arc"_s});
         QVERIFY(Engine::urls(target).isEmpty());
         QCOMPARE(Engine::size(target), 0);
-        const auto cleaned = Engine::clean(target);
+        const auto cleaned = cleanTarget(target);
         QCOMPARE(cleaned.freed, 0);
         QVERIFY(!cleaned.error.has_value());
     }
@@ -401,7 +414,7 @@ private slots:
         const CacheTarget target = targetWith({u"~/one"_s, u"~/two"_s});
         const qint64 measured = Engine::size(target);
         QCOMPARE(measured, Engine::size(m_home->path(u"one"_s)) + Engine::size(m_home->path(u"two"_s)));
-        const auto cleaned = Engine::clean(target);
+        const auto cleaned = cleanTarget(target);
         QCOMPARE(cleaned.freed, measured);
         QVERIFY(!cleaned.error.has_value());
         QVERIFY(!QFileInfo::exists(m_home->path(u"one"_s)) && !QFileInfo::exists(m_home->path(u"two"_s)));
@@ -422,7 +435,7 @@ private slots:
         QCOMPARE(Engine::urls(target), QStringList(m_home->path(u".cache/uv"_s)));
         const qint64 measured = Engine::size(target);
         QCOMPARE(measured, Engine::size(m_home->path(u".cache/uv"_s)));
-        QCOMPARE(Engine::clean(target).freed, measured);
+        QCOMPARE(cleanTarget(target).freed, measured);
         QVERIFY(QFileInfo(m_home->path(u".npm/_cacache"_s)).isSymLink());
         QVERIFY(QFileInfo::exists(data + u"/index-v5/blob"_s));
     }
@@ -439,7 +452,7 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_home->home()).constData(), 0777) == 0);
 
         const auto answer = test::runAsNobody([] {
-            const auto cleaned = Engine::clean(targetWith({u"~/stuck"_s, u"~/free"_s}));
+            const auto cleaned = cleanTarget(targetWith({u"~/stuck"_s, u"~/free"_s}));
             return QByteArray::number(cleaned.freed) + '\n' + cleaned.error.value_or(u"(none)"_s).toUtf8();
         });
         QVERIFY(answer);

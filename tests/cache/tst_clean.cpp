@@ -234,7 +234,9 @@ private slots:
         QTest::addColumn<qint64>("lastFreed");
         QTest::newRow("Trash not ticked") << false << false << 500LL << 2'000'000'000LL << 2'000'000'500LL << 0LL;
         QTest::newRow("Trash emptied") << true << false << 500LL << 0LL << 0LL << 2'000'000'000LL;
-        QTest::newRow("emptying refused") << true << true << -1LL << 2'000'000'000LL << 2'000'000'000LL << 0LL;
+        // A Trash that was never measured stays unknown until it is: a refused emptying says
+        // nothing about what it holds.
+        QTest::newRow("emptying refused") << true << true << -1LL << 2'000'000'000LL << -1LL << 0LL;
     }
 
     void homeCleanAccountsForWhatWasMoved()
@@ -255,7 +257,7 @@ private slots:
                                          {home(u".local/share/Gone"_s), 500'000'000, u"Gone"_s, u"~/.local/share"_s}};
         model.setLeftovers(leftovers);
         model.setSpace(leftovers);
-        model.setAdvEntry(u"trash"_s, trashBefore);
+        model.setTrashBytes(trashBefore >= 0 ? std::optional(trashBefore) : std::nullopt);
         model.setChecked(trashTicked ? QSet<Pane>{Pane::leftovers, Pane::trash} : QSet<Pane>{Pane::leftovers});
         model.setPhase(Phase::results);
 
@@ -264,7 +266,7 @@ private slots:
         QTRY_COMPARE(model.phase(), Phase::done);
 
         QTEST(model.lastMoved(), "lastMoved");
-        QTEST(model.adv().value(u"trash"_s), "trashAfter");
+        QTEST(model.trashBytes().value_or(-1), "trashAfter");
         QTEST(model.lastFreed(), "lastFreed");
         QVERIFY(model.leftovers().isEmpty());
         QVERIFY(model.space().isEmpty());
@@ -281,12 +283,12 @@ private slots:
         m_fixture->home.platform().setVolumeCapacity(VolumeCapacity{5'000, 100'000});
         m_fixture->home.platform().failEmptyTrash(u"Not allowed"_s);
         Model &model = m_fixture->startSettled();
-        model.setAdvEntry(u"trash"_s, -1);
+        model.setTrashBytes(std::nullopt);
         model.setChecked({Pane::trash});
         model.cleanSelected();
         QTRY_COMPARE(model.phase(), Phase::done);
         QCOMPARE(model.lastMoved(), 0);
-        QCOMPARE(model.adv().value(u"trash"_s), 0);
+        QCOMPARE(model.trashBytes(), std::nullopt);
         QCOMPARE(model.lastFreed(), 0);
     }
 
@@ -309,7 +311,11 @@ private slots:
         QCOMPARE(model.largeChosen(), QSet<QString>{stuck});
         QCOMPARE(model.lastMoved(), 700'000'000);
         QVERIFY(test::logMessages().contains(u"clean: trash "_s + moved));
-        QVERIFY(!test::logMessages().contains(u"clean: trash "_s + stuck));
+        // What stayed is said: in the log and on the done screen, with the system's reason.
+        QVERIFY(test::logMessages().contains(u"clean: gagal trash "_s + stuck + u": Permission denied"_s));
+        QCOMPARE(model.lastFailures().size(), 1);
+        QCOMPARE(model.lastFailures().first().path, stuck);
+        QCOMPARE(model.lastFailures().first().reason, u"Permission denied"_s);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "care/Restart.h"
 #include "core/Format.h"
 #include "engine/Engine.h"
+#include "engine/Removal.h"
 #include "engine/platform/PlaceTable.h"
 #include "support/ModelFixture.h"
 
@@ -118,6 +119,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         model.setMauInstalled(false);
         model.setAdv(adv);
+        model.setTrashBytes(adv.value(u"trash"_s, -1) >= 0 ? std::optional(adv.value(u"trash"_s)) : std::nullopt);
         const QList<AdvItem> items = model.advItems();
         QCOMPARE(idsOf(items), QStringList{u"trash"_s});
         QCOMPARE(items.first().size, trashSize);
@@ -150,6 +152,7 @@ private slots:
         model.setMsApps({});
         model.setAdv({{u"whatsapp"_s, 10}, {u"claudevm"_s, 20}, {u"autorecover"_s, 30}, {u"playwright"_s, 40},
                       {u"trash"_s, 50}});
+        model.setTrashBytes(50);
 
         const QList<AdvItem> items = model.advItems();
         const QStringList ids{u"whatsapp"_s, u"claudevm"_s, u"mau"_s, u"autorecover"_s, u"playwright"_s, u"trash"_s};
@@ -400,9 +403,10 @@ private slots:
         test::handToNobody(home(u"go"_s), m_fixture->home.platform().root());
         QVERIFY(::chmod(QFile::encodeName(home(u"go/pkg"_s)).constData(), 0755) == 0);
 
-        const auto answer = test::runAsNobody([mod] {
-            const Status keep = Platform::current().removeForever(mod);
-            const Status writable = Platform::current().removeForever(mod, ReadOnlyFolders::makeWritable);
+        const QString root = Engine::trustedRootOf(mod);
+        const auto answer = test::runAsNobody([mod, root] {
+            const Status keep = Platform::current().removeForever(mod, root);
+            const Status writable = Platform::current().removeForever(mod, root, ReadOnlyFolders::makeWritable);
             return QByteArray(keep.ok ? "ok" : "failed") + ' ' + (writable.ok ? "ok" : "failed");
         });
         QCOMPARE(answer, std::optional<QByteArray>("failed ok"));
@@ -434,7 +438,8 @@ private slots:
         itemOf(model, u"playwright"_s)->action();
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Operation not permitted"_s));
-        QCOMPARE(test::logMessages(), QStringList{u"lanjutan: playwright: Failed: Operation not permitted"_s});
+        QCOMPARE(test::logMessages(), (QStringList{u"lanjutan: gagal hapus "_s + folder + u": Operation not permitted"_s,
+                                                   u"lanjutan: playwright: Failed: Operation not permitted"_s}));
         const std::optional<AdvItem> item = itemOf(model, u"playwright"_s);
         QVERIFY(item);
         QCOMPARE(item->size, std::optional<qint64>(mebibyte));
@@ -461,9 +466,11 @@ private slots:
         QCOMPARE(asked.buttons, (QStringList{u"Move to Trash"_s, u"Cancel"_s}));
         KAVO_WAIT_SETTLED(model);
 
-        const QString moved = u"3 AutoRecovery files moved to the Trash."_s;
+        // The copy the Trash refused is named with the reason, in the result and the log.
+        const QString moved = u"3 AutoRecovery files moved to the Trash. Failed: Permission denied"_s;
         QCOMPARE(model.result(), std::optional<QString>(moved));
-        QCOMPARE(test::logMessages(), QStringList{u"lanjutan: autorecover: "_s + moved});
+        QCOMPARE(test::logMessages(), (QStringList{u"lanjutan: gagal trash "_s + refused + u": Permission denied"_s,
+                                                   u"lanjutan: autorecover: "_s + moved}));
         const QString trash = m_fixture->home.platform().trashFilesDir();
         QVERIFY(QFileInfo::exists(trash + u"/.~lock.Doc1"_s));
         QVERIFY(QFileInfo::exists(trash + u"/Book1 folder/Book1.xlsx"_s));
@@ -617,6 +624,8 @@ private slots:
         model.restartMac();
         QCOMPARE(test::logMessages(), QStringList{line});
         QVERIFY(m_fixture->prompt->asked.isEmpty());
+        // Without a session bus no session manager can answer, and the button says so.
+        QCOMPARE(model.result().value_or(QString()), u"No session manager answered. Restart from the system menu."_s);
     }
 
     void restartRequestWithoutABusFails()
@@ -625,7 +634,7 @@ private slots:
             QSKIP("a D-Bus bus is reachable despite the redirection");
         const Status status = m_fixture->home.platform().requestRestart();
         QVERIFY(!status.ok);
-        QVERIFY(!status.error.isEmpty());
+        QVERIFY(status.error.isEmpty()); // nobody answered, as opposed to a refusal
     }
 
 private:

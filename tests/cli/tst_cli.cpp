@@ -122,6 +122,10 @@ private slots:
     void failedRemovalExitsOneAndNamesTheItem();
     void emptyTrashRefusesWithoutTerminal();
     void emptyTrashWithYes();
+    void refusedTrashIsNeverEmptied();
+    void homeAsCacheRootIsIgnored();
+    void stopLeavesWhatWasNotReached_data();
+    void stopLeavesWhatWasNotReached();
     void timerUnitsVerify();
     void mapRanksTheHome();
     void mapForAPerson();
@@ -530,6 +534,87 @@ void TestCli::emptyTrashWithYes()
     const Run text = world.run({u"empty-trash"_s, u"--yes"_s});
     QCOMPARE(text.code, 0);
     QVERIFY2(text.out.contains("Trash emptied."), text.out.constData());
+}
+
+// A home Trash that is a link is refused with the reason, before anything is asked or removed.
+void TestCli::refusedTrashIsNeverEmptied()
+{
+    const World world;
+    test::writeFile(world.path(u"Projects/files/report.odt"_s), "work");
+    test::writeFile(world.path(u"Projects/info/report.odt.trashinfo"_s), "[Trash Info]\n");
+    QVERIFY(QFile::link(world.path(u"Projects"_s), world.root() + u"/data/Trash"_s));
+    for (const QStringList &arguments : {QStringList{u"empty-trash"_s, u"--yes"_s}, QStringList{u"empty-trash"_s}}) {
+        const Run run = world.run(arguments);
+        QCOMPARE(run.code, 2);
+        QVERIFY2(run.err.contains(u"the Trash was not emptied"_s), qPrintable(run.err));
+        QVERIFY2(!run.out.contains("emptied"), run.out.constData());
+    }
+    QVERIFY(QFile::exists(world.path(u"Projects/files/report.odt"_s)));
+}
+
+// XDG roots equal to the home folder would make "the chromium cache" ~/chromium.
+void TestCli::homeAsCacheRootIsIgnored()
+{
+    const World world;
+    const QStringList own{u"chromium/notes.txt"_s, u"yarn/plan.txt"_s, u"Code/Cache/draft.txt"_s};
+    for (const QString &file : own)
+        test::writeFile(world.path(file), "mine");
+    QProcessEnvironment environment;
+    environment.insert(u"XDG_CACHE_HOME"_s, world.home());
+    environment.insert(u"XDG_CONFIG_HOME"_s, world.home() + u"/"_s);
+    const Run run = world.run({u"clean"_s, u"caches"_s, u"--json"_s}, false, environment);
+    QCOMPARE(run.code, 0);
+    for (const QString &file : own)
+        QVERIFY2(QFile::exists(world.path(file)), qPrintable(file));
+}
+
+void TestCli::stopLeavesWhatWasNotReached_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("empty-trash") << QStringList{u"empty-trash"_s, u"--yes"_s, u"--json"_s};
+    QTest::newRow("clean caches") << QStringList{u"clean"_s, u"caches"_s, u"--json"_s};
+}
+
+// Ctrl+C while removing: the entry in hand finishes, the rest stays, and the report says
+// what was left.
+void TestCli::stopLeavesWhatWasNotReached()
+{
+    QFETCH(QStringList, arguments);
+    const World world;
+    for (int i = 0; i < 300; ++i) {
+        for (int j = 0; j < 40; ++j) {
+            if (arguments.first() == u"empty-trash"_s)
+                test::writeFile(world.trashFiles() + u"/d%1/f%2"_s.arg(i).arg(j), "x");
+            else
+                test::writeFile(world.root() + u"/cache/ccache/%1/f%2"_s.arg(i).arg(j), "x");
+        }
+        if (arguments.first() == u"empty-trash"_s)
+            test::writeFile(world.root() + u"/data/Trash/info/d%1.trashinfo"_s.arg(i), "[Trash Info]\n");
+    }
+    QProcess process;
+    process.setProcessEnvironment(world.environment());
+    process.start(QStringLiteral(KAVO_EXECUTABLE), arguments);
+    QVERIFY(process.waitForStarted());
+    const QString status = u"/proc/%1/status"_s.arg(process.processId());
+    const auto catchesInterrupt = [&status] {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QString caught = QRegularExpression(u"SigCgt:\\s*([0-9a-f]+)"_s).match(QString::fromLatin1(file.readAll())).captured(1);
+        return ((caught.toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1) != 0;
+    };
+    const QDeadlineTimer patience(30'000);
+    while (!catchesInterrupt() && process.state() != QProcess::NotRunning && !patience.hasExpired())
+        QTest::qWait(1);
+    if (process.state() == QProcess::NotRunning)
+        QSKIP("the command ended before it could be interrupted");
+    ::kill(pid_t(process.processId()), SIGINT);
+    QVERIFY(process.waitForFinished(240'000));
+    QCOMPARE(process.exitCode(), 130);
+    const QJsonArray stopped = QJsonDocument::fromJson(process.readAllStandardOutput()).object()[u"stopped"_s].toArray();
+    QVERIFY(!stopped.isEmpty());
+    for (const QJsonValue &left : stopped)
+        QVERIFY2(QFileInfo::exists(left[u"path"_s].toString()), qPrintable(left[u"path"_s].toString()));
 }
 
 void TestCli::timerUnitsVerify()

@@ -112,7 +112,7 @@ private slots:
         const QString top = world.path(u".var/app/org.example.Deep/data"_s);
         const bool inMemory = homeInMemory(world.home());
         const auto cleanUp = qScopeGuard([&] {
-            removeTree(top); // should the test fail half-way: rm -rf takes minutes over such a chain
+            removeTree(top, world.home()); // should the test fail half-way: rm -rf takes minutes over such a chain
             if (inMemory)
                 ::umount2(QFile::encodeName(world.home()).constData(), MNT_DETACH);
         });
@@ -135,7 +135,7 @@ private slots:
             if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 return QByteArray("no limit");
             const qint64 measured = Engine::size(top);
-            const Status status = removeTree(top);
+            const Status status = removeTree(top, world.home());
             return QByteArray::number(measured) + ' ' + QByteArray::number(status.freedBytes) + ' '
                 + (status.ok ? "ok" : status.error.toUtf8());
         });

@@ -205,8 +205,8 @@ private slots:
         QTest::newRow("uptime") << SystemWord::computerOnFor << u"Komputer menyala {uptime}"_s
                                 << u"Computer on for {uptime}"_s;
         QTest::newRow("uptime and swap") << SystemWord::computerOnForSwap
-                                         << u"Komputer menyala %1. Restart mengembalikan %2 swap."_s
-                                         << u"Computer on for %1. A restart frees %2 of swap."_s;
+                                         << u"Komputer menyala %1; %2 memori sedang di-swap, restart mengosongkannya."_s
+                                         << u"Computer on for %1; %2 of memory is swapped out, which a restart clears."_s;
         QTest::newRow("reveal") << SystemWord::showInFileManager << u"Tampilkan di pengelola file"_s
                                 << u"Show in file manager"_s;
         QTest::newRow("tray") << SystemWord::showInTray << u"Tampilkan di baki sistem"_s << u"Show in tray"_s;

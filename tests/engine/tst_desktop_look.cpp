@@ -3,6 +3,7 @@
 // the test's own (a dbus-daemon with a stand-in for the settings portal), from GNOME's
 // settings and from KDE's kdeglobals, and followed when the portal announces a change.
 #include "engine/platform/linux/DesktopLook.h"
+#include "support/PrivateBus.h"
 #include "support/TestHome.h"
 
 #include <QDBusConnectionInterface>
@@ -68,23 +69,7 @@ class DesktopLookTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_busDir.isValid());
-        // The desktop's own session bus configuration, listening in the test's folder.
-        m_daemon.start(u"/usr/bin/dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address"_s,
-                                                   u"--address=unix:dir="_s + m_busDir.path()});
-        QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon is needed (Debian package dbus-daemon)");
-        QTRY_VERIFY(m_daemon.canReadLine());
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        QVERIFY(!m_address.isEmpty());
-    }
-
-    void cleanupTestCase()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
-    }
+    void initTestCase() { QVERIFY(m_bus.start()); }
 
     void init() { m_home = std::make_unique<test::TestHome>(); }
 
@@ -176,7 +161,7 @@ private slots:
 private:
     QDBusConnection bus(const QString &name) const
     {
-        return QDBusConnection::connectToBus(m_address, name + QString::number(m_round));
+        return QDBusConnection::connectToBus(m_bus.address(), name + QString::number(m_round));
     }
 
     QString kdeGlobalsPath() const { return m_home->path(u".config/kdeglobals"_s); }
@@ -211,9 +196,7 @@ private:
         QMetaObject::invokeMethod(m_portal, [=, this] { m_portal->change(group, key, value); }, Qt::QueuedConnection);
     }
 
-    QTemporaryDir m_busDir;
-    QProcess m_daemon;
-    QString m_address;
+    test::PrivateBus m_bus;
     int m_round = 0;
     std::unique_ptr<test::TestHome> m_home;
     std::unique_ptr<QDBusConnection> m_portalBus;

@@ -6,6 +6,7 @@
 #include "engine/Bundle.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Removal.h"
 #include "engine/platform/DesktopEntry.h"
 #include "engine/platform/linux/LinuxFolders.h"
 #include "engine/platform/linux/LinuxPlatform.h"
@@ -27,16 +28,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-SpaceItem itemAt(const QString &path)
+// Removes the paths the way the leftovers go, logged as theirs.
+Engine::RemovalReport removeAs(Engine::RemovalWay way, const QStringList &paths)
 {
-    return {path, 1, QFileInfo(path).fileName(), u"~"_s};
+    Engine::RemovalTarget target{u"leftovers"_s, way, {}, u"sisa aplikasi"_s, true};
+    for (const QString &path : paths)
+        target.entries.append({path, 1});
+    return Engine::remove({{target}, {}});
 }
 
-QStringList pathsOf(const QList<SpaceItem> &items)
+QStringList pathsWith(const Engine::RemovalReport &report, Engine::Outcome outcome)
 {
     QStringList paths;
-    for (const SpaceItem &item : items)
-        paths.append(item.url);
+    for (const Engine::EntryReport &entry : report.with(outcome))
+        paths.append(entry.path);
     return paths;
 }
 
@@ -101,13 +106,14 @@ private slots:
             test::writeFile(folder + u"/data"_s, "x");
         m_home->platform().failRemovalOf(b, u"Operation not permitted"_s);
 
-        const auto result = toTrash ? Engine::moveToTrash({itemAt(a), itemAt(b), itemAt(c)})
-                                    : Engine::deleteForever({itemAt(a), itemAt(b), itemAt(c)});
+        const auto result = removeAs(toTrash ? Engine::RemovalWay::moveToTrash : Engine::RemovalWay::deleteForever,
+                                     {a, b, c});
 
-        QCOMPARE(pathsOf(result.done), QStringList({a, c}));
-        QCOMPARE(result.failed.size(), 1);
-        QCOMPARE(result.failed[0].first.url, b);
-        QCOMPARE(result.failed[0].second, u"Operation not permitted"_s);
+        QCOMPARE(pathsWith(result, Engine::Outcome::done), QStringList({a, c}));
+        const auto refused = result.with(Engine::Outcome::failed);
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused[0].path, b);
+        QCOMPARE(refused[0].reason, u"Operation not permitted"_s);
         QVERIFY(!QFileInfo::exists(a) && QFileInfo::exists(b) && !QFileInfo::exists(c));
         const QString done = toTrash ? u"sisa aplikasi: trash "_s : u"sisa aplikasi: hapus permanen "_s;
         const QString failed = toTrash ? u"sisa aplikasi: gagal trash "_s : u"sisa aplikasi: gagal hapus "_s;
@@ -118,21 +124,20 @@ private slots:
 
     void emptyBatchWritesNothing()
     {
-        const auto trashed = Engine::moveToTrash({});
-        const auto deleted = Engine::deleteForever({});
-        QVERIFY(trashed.done.isEmpty() && trashed.failed.isEmpty());
-        QVERIFY(deleted.done.isEmpty() && deleted.failed.isEmpty());
+        const auto trashed = removeAs(Engine::RemovalWay::moveToTrash, {});
+        const auto deleted = removeAs(Engine::RemovalWay::deleteForever, {});
+        QVERIFY(trashed.targets.first().entries.isEmpty());
+        QVERIFY(deleted.targets.first().entries.isEmpty());
         QVERIFY(!QFileInfo::exists(Engine::logPath()));
     }
 
     void alreadyRemovedFolderFailsWithTheSystemsMessage()
     {
         const QString gone = m_home->path(u"Gone"_s);
-        const auto result = Engine::deleteForever({itemAt(gone)});
-        QVERIFY(result.done.isEmpty());
-        QCOMPARE(result.failed.size(), 1);
-        QCOMPARE(result.failed[0].second, QString::fromLocal8Bit(strerror(ENOENT)));
-        QCOMPARE(test::logMessages(test::SpaceScanLines::keep), QStringList(u"sisa aplikasi: gagal hapus "_s + gone + u": "_s + result.failed[0].second));
+        const auto failed = removeAs(Engine::RemovalWay::deleteForever, {gone}).with(Engine::Outcome::failed);
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0].reason, QString::fromLocal8Bit(strerror(ENOENT)));
+        QCOMPARE(test::logMessages(test::SpaceScanLines::keep), QStringList(u"sisa aplikasi: gagal hapus "_s + gone + u": "_s + failed[0].reason));
     }
 
     void linksInsideARemovedFolderAreRemovedAsLinks()
@@ -144,8 +149,8 @@ private slots:
         QVERIFY(QFile::link(m_home->path(u"Documents"_s), folder + u"/docs-link"_s));
         QVERIFY(QFile::link(precious, folder + u"/file-link"_s));
 
-        const auto result = Engine::deleteForever({itemAt(folder)});
-        QCOMPARE(result.done.size(), 1);
+        QCOMPARE(pathsWith(removeAs(Engine::RemovalWay::deleteForever, {folder}), Engine::Outcome::done),
+                 QStringList(folder));
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(QFileInfo::exists(precious));
     }
@@ -160,8 +165,8 @@ private slots:
         QVERIFY(::chown(QFile::encodeName(folder + u"/guarded"_s).constData(), 0, 0) == 0);
 
         const auto answer = test::runAsNobody([&] {
-            const auto result = Engine::deleteForever({itemAt(folder)});
-            return result.failed.isEmpty() ? QByteArray() : result.failed[0].second.toUtf8();
+            const auto failed = removeAs(Engine::RemovalWay::deleteForever, {folder}).with(Engine::Outcome::failed);
+            return failed.isEmpty() ? QByteArray() : failed[0].reason.toUtf8();
         });
         QVERIFY(answer);
         QCOMPARE(QString::fromUtf8(*answer),
@@ -185,7 +190,7 @@ private slots:
         QVERIFY(::chown(QFile::encodeName(folder + u"/guarded"_s).constData(), 0, 0) == 0);
 
         const auto answer = test::runAsNobody([&] {
-            const Status status = m_home->platform().removeForever(folder);
+            const Status status = m_home->platform().removeForever(folder, m_home->home());
             return QByteArray::number(status.ok) + ' ' + QByteArray::number(status.freedBytes);
         });
         QVERIFY(answer);
@@ -216,7 +221,7 @@ private slots:
                 return "no mount";
             if (!bind)
                 test::writeFile(at + u"/on-the-stick.txt"_s, "x");
-            const Status status = m_home->platform().removeForever(item);
+            const Status status = m_home->platform().removeForever(item, m_home->home());
             QByteArray report = status.ok ? "ok" : status.error.toUtf8();
             report += QFileInfo::exists(at + (bind ? u"/thesis.odt"_s : u"/on-the-stick.txt"_s)) ? " kept" : " LOST";
             report += QFileInfo::exists(item + u"/blob"_s) ? " blob-stayed" : "";
@@ -251,8 +256,7 @@ private slots:
         QVERIFY(Engine::size(odd) >= data.size());
         QCOMPARE(Engine::size(folder), Engine::size(odd) + Engine::size(folder + u"/plain.bin"_s));
 
-        const auto removed = Engine::deleteForever({itemAt(odd)});
-        QCOMPARE(removed.done.size(), 1);
+        QCOMPARE(removeAs(Engine::RemovalWay::deleteForever, {odd}).with(Engine::Outcome::done).size(), 1);
         QVERIFY(!Engine::exists(odd));
     }
 

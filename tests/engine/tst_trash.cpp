@@ -4,6 +4,7 @@
 #include "core/NativePath.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Removal.h"
 #include "engine/platform/linux/GioTrash.h"
 #include "support/TestHome.h"
 
@@ -24,6 +25,15 @@ namespace {
 QStringList entriesOf(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Empties every Trash through the removal pipeline: success, or the first failure.
+Status emptyEveryTrash()
+{
+    const Engine::RemovalReport report
+        = Engine::remove({{{u"trash"_s, Engine::RemovalWay::emptyTrash, {}, u"lanjutan"_s, false}}, {}});
+    const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed);
+    return failed.isEmpty() ? Status::success() : Status::failure(failed.first().reason);
 }
 
 // Puts an item into the fake home Trash the way the desktop does, info file included.
@@ -100,7 +110,7 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_trash + u"/files/orphan"_s).constData(), 0) == 0);
 
         const auto answer = test::runAsNobody([this] {
-            const Status status = m_home->platform().emptyTrash();
+            const Status status = emptyEveryTrash();
             return status.ok ? QByteArray("ok") : status.error.toUtf8();
         });
         QVERIFY(answer);
@@ -123,7 +133,7 @@ private slots:
         QVERIFY(::chown(QFile::encodeName(m_trash + u"/files/Theirs"_s).constData(), 0, 0) == 0);
 
         const auto answer = test::runAsNobody([this] {
-            const Status status = m_home->platform().emptyTrash();
+            const Status status = emptyEveryTrash();
             return status.ok ? QByteArray("ok") : status.error.toUtf8();
         });
         QVERIFY(answer);
@@ -172,7 +182,7 @@ private slots:
             test::writeFile(good + own + u"/info/shortcut.trashinfo"_s, "[Trash Info]\n");
 
             m_home->platform().setVolumeTops({linkedRoot, linkedFiles, notSticky, notMine, good});
-            const Status status = m_home->platform().emptyTrash();
+            const Status status = emptyEveryTrash();
             QByteArray report = status.ok ? "ok" : "failed: " + status.error.toUtf8();
             report += QFileInfo::exists(notSticky + u"/.Trash/"_s + QString::fromLatin1(uid) + u"/files/stays.txt"_s) ? " sticky-kept" : "";
             report += QFileInfo::exists(notMine + own + u"/files/stays.txt"_s) ? " theirs-kept" : "";
@@ -227,7 +237,7 @@ private slots:
         QVERIFY(::unlink(nativePath(infos[0].path).constData()) == 0);
 
         QVERIFY(trashWithGio(odd).ok);
-        const Status emptied = m_home->platform().emptyTrash();
+        const Status emptied = emptyEveryTrash();
         QVERIFY2(emptied.ok, qPrintable(emptied.error));
         QCOMPARE(Engine::listFolder(m_trash + u"/files"_s).size(), 0);
         QCOMPARE(Engine::listFolder(m_trash + u"/info"_s).size(), 0);

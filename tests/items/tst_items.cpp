@@ -148,7 +148,9 @@ private slots:
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
         QVERIFY(QFileInfo::exists(home(u"Library/Caches/com.example.editor/x"_s)));
         QCOMPARE(model.apps().size(), 1);
-        QVERIFY(test::logMessages().isEmpty());
+        // The refusal is logged; no uninstall is.
+        QCOMPARE(test::logMessages().first(), u"uninstall: gagal trash "_s + bundle + u": Permission denied"_s);
+        QVERIFY(test::logMessages().filter(u" plus "_s).isEmpty());
     }
 
     void unreadableBundleHasNoData()
@@ -179,10 +181,17 @@ private slots:
         m_fixture->prompt->answer = answer;
 
         model.trash(model.apps().first());
+        // Whether it is open and how large its data is are read on a worker: the window
+        // never waits for a walk, and the question comes once they are known.
+        QVERIFY(m_fixture->prompt->asked.isEmpty());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, u"Uninstall Editor?"_s);
         QCOMPARE(asked.buttons, QStringList({u"Uninstall everything"_s, u"App only"_s, u"Cancel"_s}));
-        QVERIFY(asked.message.contains(u"in 2 Library folders"_s));
+        // The folders are named, as the user would find them.
+        QVERIFY2(asked.message.contains(u"in 2 Library folders"_s), qPrintable(asked.message));
+        QVERIFY(asked.message.contains(u"• ~/Library/Caches/com.example.editor"_s));
+        QVERIFY(asked.message.contains(u"• ~/Library/Application Support/Editor"_s));
         QTRY_VERIFY(model.apps().isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(u"Editor uninstalled to the Trash. Empty the Trash to get the space back."_s));
         QCOMPARE(test::logMessages(), QStringList(u"uninstall: %1 plus %2 folder data"_s.arg(bundle, QString::number(dataFolders))));
@@ -199,6 +208,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 1;
         model.trash(model.apps().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         QCOMPARE(m_fixture->prompt->asked.first().buttons, QStringList({u"Move to Trash"_s, u"Cancel"_s}));
         QCOMPARE(m_fixture->prompt->asked.first().message,
                  u"0 MB. The app moves to the Trash and can still be restored."_s);
@@ -226,6 +236,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         const FileItem item(which == u"own"_s ? QCoreApplication::applicationFilePath() : bundle, 1, {});
         model.trashApp(item);
+        QTRY_VERIFY(model.result().has_value());
         QVERIFY(m_fixture->prompt->asked.isEmpty());
         QTEST(model.result().value_or(QString()), "result");
         QVERIFY(QFileInfo::exists(bundle));
@@ -275,20 +286,35 @@ private slots:
         QCOMPARE(apps.size(), 0);
     }
 
-    // A link in Downloads is the link (its own few bytes), never what it points to; a disk
-    // mounted there is listed and not walked.
-    void downloadsTakeLinksAndMountsAsThemselves()
+    // A link in Downloads or among the portable applications is the link (its own few
+    // bytes), never what it points to; a disk mounted there is listed and not walked.
+    void linksAndMountsAreThemselves_data()
     {
-        test::allocateFile(system(u"/elsewhere/share/big.iso"_s), 4'096'000);
-        QDir().mkpath(home(u"Downloads"_s));
-        QVERIFY(QFile::link(system(u"/elsewhere/share"_s), home(u"Downloads/sharelink"_s)));
-        QCOMPARE(sizeOf(Engine::downloadsTop(12), u"sharelink"_s), qint64(0));
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("mount");
+        QTest::newRow("Downloads") << u"Downloads"_s << u"sharelink"_s << u"stick"_s;
+        QTest::newRow("Applications") << u"Applications"_s << u"Tool.AppImage"_s << u"Stick.app"_s;
+    }
 
-        const auto mounted = test::runWithPrivateMounts([this] {
-            if (!test::mountTmpfs(home(u"Downloads/stick"_s)))
+    void linksAndMountsAreThemselves()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, link);
+        QFETCH(QString, mount);
+        const auto listed = [&folder] {
+            return folder == u"Downloads"_s ? Engine::downloadsTop(12) : Engine::portableAndFlatpakApps();
+        };
+        test::allocateFile(system(u"/elsewhere/share/big.iso"_s), 4'096'000);
+        QDir().mkpath(home(folder));
+        QVERIFY(QFile::link(system(u"/elsewhere/share"_s), home(folder + u'/' + link)));
+        QCOMPARE(sizeOf(listed(), link), qint64(0));
+
+        const auto mounted = test::runWithPrivateMounts([&] {
+            if (!test::mountTmpfs(home(folder + u'/' + mount)))
                 return QByteArray("no mount");
-            test::allocateFile(home(u"Downloads/stick/photos.tar"_s), 4'096'000);
-            return QByteArray::number(sizeOf(Engine::downloadsTop(12), u"stick"_s));
+            test::allocateFile(home(folder + u'/' + mount + u"/photos.tar"_s), 4'096'000);
+            return QByteArray::number(sizeOf(listed(), mount));
         });
         if (!mounted)
             QSKIP("no private mount namespace here (not root)");
@@ -302,6 +328,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         model.setLargeChosen({file});
         model.trash(model.downloads().first());
+        KAVO_WAIT_SETTLED(model);
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Move to the Trash?"_s);
         QCOMPARE(m_fixture->prompt->asked.first().message,
                  u"movie.mp4 (%1). It can still be restored from the Trash."_s.arg(fmt(409'600)));
@@ -309,7 +336,7 @@ private slots:
         QCOMPARE(model.result(), std::optional<QString>(u"movie.mp4 moved to the Trash. Empty the Trash to get the space back."_s));
         QCOMPARE(test::logMessages(), QStringList(u"lanjutan: trash "_s + file));
         QVERIFY2(model.largeChosenItems().isEmpty(), "a stale chosen path no longer counts");
-        QCOMPARE(model.largeChosen().size(), 1);
+        QVERIFY2(model.largeChosen().isEmpty(), "what went leaves the choice too");
     }
 
     void refusedDownloadStaysListed()
@@ -319,8 +346,10 @@ private slots:
         m_fixture->home.platform().failTrashOf(file, u"Permission denied"_s);
         Model &model = m_fixture->startSettled();
         model.trash(model.downloads().first());
+        KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
         QCOMPARE(model.downloads().size(), 1);
+        QCOMPARE(test::logMessages(), QStringList(u"lanjutan: gagal trash "_s + file + u": Permission denied"_s));
     }
 
     void appInDownloadsIsUninstalled()
@@ -329,7 +358,9 @@ private slots:
         Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 1;
         model.trash(model.downloads().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Tool?"_s);
+        KAVO_WAIT_SETTLED(model);
     }
 
     // ---- AppImages and Flatpaks
@@ -369,6 +400,7 @@ private slots:
         m_fixture->prompt->answer = 0;
 
         model.trash(model.apps().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         const PromptRequest &asked = m_fixture->prompt->asked.first();
         QCOMPARE(asked.title, u"Uninstall Obsidian?"_s);
         QCOMPARE(asked.buttons, QStringList({u"Uninstall everything"_s, u"App only"_s, u"Cancel"_s}));
@@ -452,6 +484,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         m_fixture->prompt->answer = 2;
         model.trash(model.apps().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         const QString message = m_fixture->prompt->asked.first().message;
         QVERIFY2(message.contains(u"in 2 folders"_s), qPrintable(message));
         QVERIFY2(message.endsWith(u"\n\n• ~/.config/obsidian (%1)\n• ~/.cache/obsidian (%2)"_s.arg(
@@ -485,6 +518,7 @@ private slots:
         m_fixture->prompt->answer = 0;
 
         model.trash(model.apps().first());
+        QTRY_VERIFY(!m_fixture->prompt->asked.isEmpty());
         QCOMPARE(m_fixture->prompt->asked.first().title, u"Uninstall Boxes?"_s);
         KAVO_WAIT_SETTLED(model);
         QTRY_VERIFY(model.result().has_value());
@@ -523,6 +557,7 @@ private slots:
             {appImage ? RunningApp{u"Obsidian"_s, {}, path} : RunningApp{u"Boxes"_s, u"org.gnome.Boxes"_s, {}}});
         Model &model = m_fixture->startSettled();
         model.trash(model.apps().first());
+        QTRY_VERIFY(model.result().has_value());
         QVERIFY(m_fixture->prompt->asked.isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(appImage ? u"Quit Obsidian first."_s : u"Quit Boxes first."_s));
         QVERIFY(QFileInfo::exists(path));
@@ -538,7 +573,7 @@ private slots:
         QVERIFY(measured);
         QCOMPARE(measured->toLongLong(), -1);
         Model &model = m_fixture->startSettled();
-        model.setAdvEntry(u"trash"_s, -1);
+        model.setTrashBytes(std::nullopt);
         QCOMPARE(model.trashSize(), 0);
     }
 
@@ -554,7 +589,7 @@ private slots:
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.lastFreed(), 3'000);
         QCOMPARE(model.lastMoved(), 0);
-        QCOMPARE(model.adv().value(u"trash"_s), 0);
+        QCOMPARE(model.trashBytes(), 0);
         QCOMPARE(model.result(), std::optional<QString>(u"Trash emptied."_s));
         QCOMPARE(test::logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
         QVERIFY2(refreshes.isEmpty(), "no refresh while the clean's result shows");
@@ -570,17 +605,20 @@ private slots:
         QTRY_VERIFY(!refreshes.isEmpty());
         KAVO_WAIT_SETTLED(model);
         QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
-        QCOMPARE(test::logMessages(), QStringList(u"lanjutan: kosongkan trash"_s));
+        // The refusal is in the log too, not only the attempt.
+        QCOMPARE(test::logMessages(), QStringList({u"lanjutan: gagal hapus "_s
+                                                       + m_fixture->home.path(u".local/share/Trash: Permission denied"_s),
+                                                   u"lanjutan: kosongkan trash"_s}));
     }
 
     void cancelledEmptyingWritesNothing()
     {
         Model &model = m_fixture->startSettled();
-        model.setAdvEntry(u"trash"_s, 5'000);
+        model.setTrashBytes(5'000);
         m_fixture->prompt->answer = 1;
         model.emptyTrash();
         QVERIFY(!model.busy());
-        QCOMPARE(model.adv().value(u"trash"_s), 5'000);
+        QCOMPARE(model.trashBytes(), 5'000);
         QVERIFY(test::logMessages().isEmpty());
         QCOMPARE(model.result(), std::nullopt);
     }

@@ -128,6 +128,8 @@ private slots:
     void backgroundBreathesOnScreen();
     void mainButtonLabelsReadOnEverySkin_data();
     void mainButtonLabelsReadOnEverySkin();
+    void badgesReadAndDifferOnEverySkin_data() { mainButtonLabelsReadOnEverySkin_data(); }
+    void badgesReadAndDifferOnEverySkin();
     void backgroundRestsWhenNotInUse_data();
     void backgroundRestsWhenNotInUse();
 
@@ -559,6 +561,30 @@ void LookTest::mainButtonLabelsReadOnEverySkin()
     const double ratio = contrastRatio(textOn(accent()), accent());
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
     QCOMPARE(contrastRatio(Qt::black, Qt::white), 21.0);
+}
+
+// Every badge and the result chip read on their fill (4.5:1), and the three kinds of risk
+// differ in hue: two coloured ones far apart, the third grey.
+void LookTest::badgesReadAndDifferOnEverySkin()
+{
+    QFETCH(QString, skin);
+    QFETCH(QString, appearance);
+    Prefs::set(Prefs::skin, skin);
+    kavo::applyAppearance(appearance);
+    QHash<Risk, QColor> inks;
+    for (const Risk risk : {Risk::safe, Risk::review, Risk::inApp}) {
+        const TintColours colours = tintColours(badgeColour(color(risk)));
+        const double ratio = contrastRatio(colours.ink, colours.fill);
+        QVERIFY2(ratio >= 4.5, qPrintable(label(risk) + u": "_s + QString::number(ratio)));
+        inks.insert(risk, colours.ink.toHsl());
+    }
+    const int apart = std::abs(inks[Risk::safe].hslHue() - inks[Risk::review].hslHue());
+    QVERIFY2(std::min(apart, 360 - apart) >= 40, qPrintable(QString::number(apart)));
+    QVERIFY(inks[Risk::safe].hslSaturationF() >= 0.3 && inks[Risk::review].hslSaturationF() >= 0.3);
+    QVERIFY(inks[Risk::inApp].hslSaturationF() < 0.2);
+    const double chip = contrastRatio(primaryText(), tintColours(accent()).fill);
+    QVERIFY2(chip >= 4.5, qPrintable(QString::number(chip)));
+    kavo::applyAppearance(u"terang"_s);
 }
 
 // An idle Kavo must cost nothing: no frames while nobody can see the window or uses it.

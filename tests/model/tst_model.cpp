@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(model.sizes().size(), quickTargets().size());
         QCOMPARE(model.sizes().value(u"npm"_s), Engine::size(m_fixture->home.path(u".npm"_s)));
         QCOMPARE(model.adv().value(u"playwright"_s), Engine::size(m_fixture->home.path(u".cache/ms-playwright"_s)));
-        QVERIFY(model.adv().value(u"trash"_s) > 0);
+        QVERIFY(model.trashBytes().value_or(0) > 0);
         QCOMPARE(model.adv().value(u"whatsapp"_s), 0);
         QCOMPARE(model.visibleQuick().size(), 1);
         QCOMPARE(model.visibleQuick().first().id, u"npm"_s);
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(large.count, 2);
         QCOMPARE(large.detail, u"1 picked from Downloads"_s);
 
-        model.setAdvEntry(u"trash"_s, -1);
+        model.setTrashBytes(std::nullopt);
         QCOMPARE(categoryOf(model, Pane::trash).size, 0);
 
         model.setLeftovers({{u"/h/Old"_s, 2'000, u"Old"_s, u"~"_s}, {u"/h/Kept"_s, 500, u"Kept"_s, u"~"_s}});
@@ -389,6 +389,7 @@ private slots:
         model.trash(model.downloads().last()); // a sample download
         QCOMPARE(model.apps().size(), 1);
         model.trash(model.apps().first()); // Safari and its data
+        QTRY_VERIFY(model.apps().isEmpty()); // asked once what it holds is read on a worker
         model.emptyTrash();
         for (const AdvItem &item : model.advItems())
             item.action();

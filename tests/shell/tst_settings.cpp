@@ -21,6 +21,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QMenu>
+#include <QToolButton>
 #include <QTest>
 
 using namespace kavo;
@@ -78,10 +81,13 @@ private slots:
     void loginToggle_data();
     void loginToggle();
     void menuBarToggleWritesItsPreference();
+    void trayRowSaysWhenNoTrayShows();
+    void appearancePickerFollowsTheToolbar();
     void bannerNeedsANewerRelease_data();
     void bannerNeedsANewerRelease();
     void checkNowShowsItsProgressAndOutcome_data();
     void checkNowShowsItsProgressAndOutcome();
+    void failedCheckIsWholeInTheLanguageOfTheMoment();
 
 private:
     std::unique_ptr<test::TestHome> m_home;
@@ -179,6 +185,33 @@ void SettingsTest::menuBarToggleWritesItsPreference()
     QCOMPARE(Prefs::flag(Prefs::showMenuBar, false), true);
 }
 
+// The offscreen platform has no tray host, as stock GNOME has none.
+void SettingsTest::trayRowSaysWhenNoTrayShows()
+{
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    SettingsView settings(Updater::shared());
+    settings.show();
+    auto *note = settings.findChild<QLabel *>(u"noTrayNote"_s);
+    QVERIFY(note && note->isVisible());
+    QVERIFY2(note->text().startsWith(u"This desktop shows no tray icons"_s), qPrintable(note->text()));
+}
+
+void SettingsTest::appearancePickerFollowsTheToolbar()
+{
+    KavoApp app(false);
+    app.showSettings();
+    auto *picker = app.mainWindow()->view()->currentPage()->findChild<QComboBox *>(u"appearancePicker"_s);
+    QVERIFY(picker);
+    QCOMPARE(picker->currentData().toString(), u"sistem"_s);
+    for (QAction *action : app.mainWindow()->appearanceButton()->menu()->actions()) {
+        if (action->data().toString() == u"gelap"_s)
+            action->trigger();
+    }
+    QCOMPARE(Prefs::text(Prefs::appearance), u"gelap"_s);
+    QCOMPARE(picker->currentText(), u"Dark"_s);
+    applyAppearance(u"sistem"_s);
+}
+
 void SettingsTest::bannerNeedsANewerRelease_data()
 {
     QTest::addColumn<QString>("version"); // empty: no successful check yet
@@ -254,6 +287,28 @@ void SettingsTest::checkNowShowsItsProgressAndOutcome()
         QCOMPARE(downloadButton->text(), u"Download 99.0"_s);
         QCOMPARE(notes->text(), u"Faster scans."_s);
     }
+}
+
+// The failure line wraps beside the buttons instead of being cut, and a check made in
+// English reads in Indonesian once the language changes (the window is built again).
+void SettingsTest::failedCheckIsWholeInTheLanguageOfTheMoment()
+{
+    Prefs::set(Prefs::updateFeed, u"http://127.0.0.1:1/version.json"_s); // nothing listens
+    {
+        UpdateSettings section(Updater::shared());
+        section.resize(560, section.sizeHint().height());
+        section.show();
+        QTest::mouseClick(section.findChild<QPushButton *>(u"checkNowButton"_s), Qt::LeftButton);
+        auto *statusLine = section.findChild<QLabel *>(u"updateStatus"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(statusLine->isVisible(), 20'000);
+        QCOMPARE(statusLine->text(), u"Could not check for updates. Check your internet connection."_s);
+        QTRY_VERIFY(statusLine->heightForWidth(statusLine->width()) <= statusLine->height());
+    }
+    Prefs::set(Prefs::language, u"id"_s);
+    UpdateSettings again(Updater::shared());
+    again.show();
+    QCOMPARE(again.findChild<QLabel *>(u"updateStatus"_s)->text(),
+             u"Gagal mengecek pembaruan. Periksa koneksi internet."_s);
 }
 
 QTEST_MAIN(SettingsTest)

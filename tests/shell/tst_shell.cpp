@@ -3,7 +3,10 @@
 #include "core/Prefs.h"
 #include "engine/platform/Platform.h"
 #include "shell/DialogPrompt.h"
+#include "model/Model.h"
 #include "shell/KavoApp.h"
+#include "shell/MenuBarPanel.h"
+#include "window/MainWindow.h"
 #include "look/Theme.h"
 #include "support/TestHome.h"
 
@@ -19,6 +22,8 @@
 #include <QSet>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QSignalSpy>
+#include <QToolButton>
 
 using namespace kavo;
 using namespace Qt::StringLiterals;
@@ -55,10 +60,27 @@ private slots:
         QVERIFY(Prefs::flag(Prefs::didSetupLogin));
     }
 
-    void hiddenEntryCountsAsOff()
+    // The desktops' own startup settings switch an entry off in their own ways.
+    void switchedOffEntryCountsAsOff_data()
     {
-        test::writeFile(m_home->path(u".config/autostart/kavo.desktop"_s), "[Desktop Entry]\nType=Application\nName=Kavo\nExec=kavo\nHidden=true\n");
-        QVERIFY(!Platform::current().loginItemEnabled());
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("plain") << QByteArray() << true;
+        QTest::newRow("Hidden=true") << QByteArray("Hidden=true\n") << false;
+        QTest::newRow("Hidden=false") << QByteArray("Hidden=false\n") << true;
+        QTest::newRow("GNOME switched off") << QByteArray("X-GNOME-Autostart-enabled=false\n") << false;
+        QTest::newRow("GNOME switched on") << QByteArray("X-GNOME-Autostart-enabled=true\n") << true;
+        QTest::newRow("spaces around =") << QByteArray("X-GNOME-Autostart-enabled = false\n") << false;
+        QTest::newRow("in another group") << QByteArray("[Desktop Action x]\nHidden=true\n") << true;
+    }
+
+    void switchedOffEntryCountsAsOff()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, enabled);
+        test::writeFile(m_home->path(u".config/autostart/kavo.desktop"_s),
+                        "[Desktop Entry]\nType=Application\nName=Kavo\nExec=kavo\n" + extra);
+        QCOMPARE(Platform::current().loginItemEnabled(), enabled);
     }
 
     void autostartEntryValidates()
@@ -134,15 +156,76 @@ private slots:
             QVERIFY(app.trayIcon()->isVisible());
     }
 
-    // GNOME's top bar is dark whatever the appearance: the symbol is drawn in one light ink.
-    void trayIconIsMonochromeInThePanelInk()
+    // A quiet login start on a desktop without a tray host (stock GNOME) ends once its
+    // quiet work is done: no window pops up, and no process stays where nobody reaches it.
+    void quietStartWithoutATrayHostEnds()
     {
-        const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
-        qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
-        Prefs::set(Prefs::appearance, u"terang"_s);
+        Prefs::set(Prefs::showMenuBar, true);
+        Prefs::set(Prefs::autoUpdateCheck, false); // nothing to wait for
+        KavoApp app(true);
+        QSignalSpy quitting(&app, &KavoApp::quitting);
+        QTimer::singleShot(0, &app, &KavoApp::endIfTrayNeverCame); // the minute's grace is over
+        QVERIFY(quitting.wait());
+        QVERIFY(!app.mainWindow());
+    }
+
+    // Both ways out ask the entry point to end; Settings and "scan again" have their keys too.
+    void quitAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+Q") << u"Ctrl+Q"_s;
+        QTest::newRow("tray panel's Quit") << u"panel"_s;
+    }
+
+    void quitAndShortcuts()
+    {
+        QFETCH(QString, how);
+        Prefs::set(Prefs::autoUpdateCheck, false);
+        KavoApp app(false);
+        QSignalSpy quitting(&app, &KavoApp::quitting);
+        MainWindow *window = app.mainWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+        QCOMPARE(app.model().pane(), Pane::settings);
+        for (const QKeySequence &keys : {QKeySequence(Qt::Key_F5), QKeySequence(u"Ctrl+R"_s)}) {
+            QTRY_VERIFY(window->scanAgainButton()->isEnabled());
+            QTest::keySequence(window, keys);
+            QCOMPARE(app.model().phase(), Phase::scanning);
+        }
+        if (how == u"Ctrl+Q"_s) {
+            QTimer::singleShot(0, window, [window] { QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier); });
+        } else {
+            app.toggleTrayPanel();
+            auto *panel = qobject_cast<MenuBarPanel *>(app.trayPanel());
+            QVERIFY(panel);
+            QTimer::singleShot(0, panel, [panel] { panel->quitButton()->click(); });
+        }
+        QVERIFY(quitting.wait());
+    }
+
+    // The icon is drawn in one ink that reads on the panel: light on the dark top bars and
+    // panels of GNOME, Cinnamon or Xfce whatever Kavo's appearance, else the desktop's scheme.
+    void trayIconFollowsThePanelInk_data()
+    {
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::addColumn<bool>("lightInk");
+        QTest::newRow("Ubuntu's GNOME") << QByteArray("ubuntu:GNOME") << true;
+        QTest::newRow("Cinnamon") << QByteArray("X-Cinnamon") << true;
+        QTest::newRow("Xfce") << QByteArray("XFCE") << true;
+        QTest::newRow("KDE, light scheme") << QByteArray("KDE") << false;
+    }
+
+    void trayIconFollowsThePanelInk()
+    {
+        QFETCH(QByteArray, desktop);
+        QFETCH(bool, lightInk);
+        const QByteArray before = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        Prefs::set(Prefs::appearance, u"gelap"_s); // Kavo's own choice plays no part
         applyAppearance();
         KavoApp app(true);
-        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        qputenv("XDG_CURRENT_DESKTOP", before);
         QVERIFY(app.trayIcon());
         const QImage image = app.trayIcon()->icon().pixmap(22).toImage();
         QSet<QRgb> inks;
@@ -151,12 +234,9 @@ private slots:
                 if (qAlpha(image.pixel(x, y)) == 255)
                     inks.insert(image.pixel(x, y) & 0xFFFFFF);
         QCOMPARE(inks.size(), 1);
-        QVERIFY(QColor(*inks.begin()).lightnessF() > 0.9);
-
-        const qint64 before = app.trayIcon()->icon().cacheKey();
-        Prefs::set(Prefs::appearance, u"gelap"_s);
+        QCOMPARE(QColor(*inks.begin()).lightnessF() > 0.5, lightInk);
+        Prefs::set(Prefs::appearance, u"terang"_s);
         applyAppearance();
-        QVERIFY(app.trayIcon()->icon().cacheKey() != before); // drawn again on the change
     }
 
     void dialogAsksWithTheDestructiveChoiceFirst_data()

@@ -51,6 +51,40 @@ private slots:
                  QStringList(u"peta ruang: sisa aplikasi ~/Library/Application Support/Gone "_s + fmt(size)));
     }
 
+    // A byte belongs to one category: a cache target's folder is never a leftover, and a
+    // leftover that holds a cache keeps only the rest, while the rest is large enough.
+    void cachesAreNeverLeftovers_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<qint64>("cacheInside");
+        QTest::addColumn<qint64>("rest");
+        QTest::addColumn<bool>("leftover");
+        QTest::newRow("a cache target's folder") << u".cache/yarn"_s << 0LL << 120'000'000LL << false;
+        QTest::newRow("a browser cache folder") << u".cache/chromium"_s << 0LL << 120'000'000LL << false;
+        QTest::newRow("holding a cache, small rest") << u".config/Code"_s << 120'000'000LL << 10'000'000LL << false;
+        QTest::newRow("holding a cache, large rest") << u".config/Code"_s << 120'000'000LL << 150'000'000LL << true;
+    }
+
+    void cachesAreNeverLeftovers()
+    {
+        QFETCH(QString, folder);
+        QFETCH(qint64, cacheInside);
+        QFETCH(qint64, rest);
+        QFETCH(bool, leftover);
+        const QString path = home(folder);
+        test::allocateFile(path + u"/data"_s, rest);
+        if (cacheInside > 0)
+            test::allocateFile(path + u"/Cache/blob"_s, cacheInside);
+        test::setModified(path, QDateTime::currentDateTime().addSecs(-30 * day));
+
+        Model &model = m_fixture->startSettled();
+        QCOMPARE(model.leftovers().size(), leftover ? 1 : 0);
+        if (leftover) {
+            QCOMPARE(model.leftovers().first().url, path);
+            QCOMPARE(model.leftovers().first().size, Engine::size(path) - Engine::size(path + u"/Cache"_s));
+        }
+    }
+
     void scanWithoutLeftoversStillLogs()
     {
         m_fixture->startSettled();
@@ -122,19 +156,14 @@ private slots:
         const QList<SpaceItem> items{leftover(u"GoneAlpha"_s, 2'000'000'000), leftover(u"GoneBeta"_s, 500'000'000)};
         model.setLeftovers(items);
         model.setSpace(items);
-        QMap<QString, qint64> adv = model.adv();
-        if (trashMeasured)
-            adv.insert(u"trash"_s, 1'000);
-        else
-            adv.remove(u"trash"_s);
-        model.setAdv(adv);
+        model.setTrashBytes(trashMeasured ? std::optional<qint64>(1'000) : std::nullopt);
 
         model.trashLeftovers();
         QVERIFY(model.busy());
         KAVO_WAIT_SETTLED(model);
         QVERIFY(model.leftovers().isEmpty() && model.space().isEmpty());
         QCOMPARE(model.result(), std::optional<QString>(u"2.5 GB moved to the Trash. Empty the Trash to get the space back."_s));
-        QCOMPARE(model.adv().value(u"trash"_s, -7), trashMeasured ? 2'500'001'000 : -7);
+        QCOMPARE(model.trashBytes().value_or(-7), trashMeasured ? 2'500'001'000 : -7);
         QVERIFY(QFileInfo::exists(m_fixture->home.platform().trashFilesDir() + u"/GoneAlpha"_s));
     }
 
@@ -207,6 +236,7 @@ private slots:
         Model &model = m_fixture->startSettled();
         model.setLeftovers({leftover(u"GoneAlpha"_s, 100), leftover(u"GoneBeta"_s, 200)});
         refuseTrash({u"GoneBeta"_s});
+        const qint64 beta = Engine::size(home(u"GoneBeta"_s));
         model.setResult(u"Earlier result"_s);
         model.trashLeftovers(); // every question is confirmed
         KAVO_WAIT_SETTLED(model);
@@ -214,7 +244,8 @@ private slots:
         KAVO_WAIT_SETTLED(model);
         QVERIFY(model.leftovers().isEmpty());
         QVERIFY(!QFileInfo::exists(home(u"GoneBeta"_s)));
-        QCOMPARE(model.result(), std::optional<QString>(u"200 bytes deleted permanently."_s));
+        // What really went counts, not the size the list was made with.
+        QCOMPARE(model.result(), std::optional<QString>(fmt(beta) + u" deleted permanently."_s));
         QVERIFY(test::logMessages().contains(u"sisa aplikasi: hapus permanen "_s + home(u"GoneBeta"_s)));
     }
 

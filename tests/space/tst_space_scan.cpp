@@ -70,9 +70,11 @@ private slots:
             reports.append({fraction, name});
         }, m_now);
 
+        // A hidden entry of an area is ranked too: every byte of the home is in one entry.
         QCOMPARE(pathsOf(result.map), QStringList({path(u".npm"_s), path(u"Library/Old"_s),
                                                    path(u"Library/Application Support/com.example.MailClient"_s),
-                                                   path(u"Projects"_s), path(u"library"_s)}));
+                                                   path(u"Library/Caches/.hidden-cache"_s), path(u"Projects"_s),
+                                                   path(u"library"_s)}));
         QCOMPARE(result.map[1].place, u"~/Library"_s);
         QCOMPARE(result.map[2].name, u"MailClient"_s);
         QCOMPARE(result.map[2].place, u"~/Library/Application Support"_s);
@@ -80,7 +82,7 @@ private slots:
         QCOMPARE(result.map[0].name, u".npm"_s);
         QVERIFY2(result.leftovers.isEmpty(), ".npm is no leftover candidate, the Library entry is too small");
         // One report per listed entry, before it is measured, ending at 1.
-        QCOMPARE(reports.size(), 6);
+        QCOMPARE(reports.size(), 7);
         QCOMPARE(reports.last().first, 1.0);
         QVERIFY(std::is_sorted(reports.begin(), reports.end()));
     }
@@ -297,14 +299,17 @@ private slots:
         folder(u".local/bin/tools"_s, 30'000'000);
         folder(u".cache/thumbnails"_s, 30'000'000);
         folder(u"Music"_s, 30'000'000);
+        folder(u".local/share/.store"_s, 40'000'000, 40);
         const auto result = Engine::spaceScan({}, m_now);
-        // Beside its data area, the rest of ~/.local is in the map too, entry by entry.
-        QCOMPARE(pathsOf(result.map), QStringList({path(u".config/Slack"_s), path(u"Music"_s), path(u".local/bin"_s),
-                                                   path(u".cache/thumbnails"_s)}));
+        // Beside its data area, the rest of ~/.local is in the map too, entry by entry, and a
+        // hidden entry of an area is ranked as well, though never taken for a leftover.
+        QCOMPARE(pathsOf(result.map), QStringList({path(u".config/Slack"_s), path(u".local/share/.store"_s), path(u"Music"_s),
+                                                   path(u".local/bin"_s), path(u".cache/thumbnails"_s)}));
         QCOMPARE(result.map[0].place, u"~/.config"_s);
-        QCOMPARE(result.map[2].place, u"~/.local"_s);
-        QCOMPARE(result.map[2].name, u"bin"_s);
-        QCOMPARE(result.map[3].place, u"~/.cache"_s);
+        QCOMPARE(result.map[1].place, u"~/.local/share"_s);
+        QCOMPARE(result.map[3].place, u"~/.local"_s);
+        QCOMPARE(result.map[3].name, u"bin"_s);
+        QCOMPARE(result.map[4].place, u"~/.cache"_s);
         QCOMPARE(result.leftovers.size(), 1);
         QCOMPARE(result.leftovers[0].reasonEnglish, u"No installed program is called Slack; last changed 40 days ago"_s);
         QCOMPARE(result.leftovers[0].reasonIndonesian,

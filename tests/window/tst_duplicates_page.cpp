@@ -8,6 +8,8 @@
 #include "window/DuplicatesContent.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +25,14 @@ void writeCopy(test::ModelFixture &fixture, const QString &relative, int daysOld
 {
     const QString path = fixture.home.path(relative);
     test::writeFile(path, photo);
+    test::setModified(path, QDateTime::currentDateTime().addDays(-daysOld));
+}
+
+// A second content of the same size, so two groups are found.
+void writeOther(test::ModelFixture &fixture, const QString &relative, int daysOld)
+{
+    const QString path = fixture.home.path(relative);
+    test::writeFile(path, QByteArray(photo.size(), 'v'));
     test::setModified(path, QDateTime::currentDateTime().addDays(-daysOld));
 }
 
@@ -106,6 +116,55 @@ private slots:
     }
 
     // While the search runs the measuring card shows, and the search cannot start twice.
+    // Move to Trash asks first, naming how many copies and how much, then moves the ticked
+    // copies through the removal pipeline; the kept copy stays and the group goes.
+    void movesTheTickedCopiesToTheTrash()
+    {
+        writeCopy(*m_fixture, u"Pictures/trip.jpg"_s, 300);
+        writeCopy(*m_fixture, u"Documents/trip.jpg"_s, 20);
+        writeCopy(*m_fixture, u"Downloads/trip (1).jpg"_s, 2);
+        Model &model = m_fixture->startSettled();
+        CategoryPage page(model, Pane::duplicates);
+        model.findDuplicates();
+        QTRY_VERIFY_WITH_TIMEOUT(page.duplicates()->trashButton(), 20000);
+
+        m_fixture->prompt->answer = 1; // cancel: nothing moves
+        page.duplicates()->trashButton()->click();
+        QCOMPARE(m_fixture->prompt->asked.size(), 1);
+        QCOMPARE(m_fixture->prompt->asked.first().title, u"Move 2 copies (3 MB) to the Trash?"_s);
+        QVERIFY(QFile::exists(m_fixture->home.path(u"Documents/trip.jpg"_s)));
+
+        m_fixture->prompt->answer = 0;
+        page.duplicates()->trashButton()->click();
+        KAVO_WAIT_SETTLED(model);
+        QTRY_VERIFY(model.duplicates().isEmpty());
+        QVERIFY(QFile::exists(m_fixture->home.path(u"Pictures/trip.jpg"_s)));
+        QVERIFY(!QFile::exists(m_fixture->home.path(u"Documents/trip.jpg"_s)));
+        QVERIFY(!QFile::exists(m_fixture->home.path(u"Downloads/trip (1).jpg"_s)));
+        QCOMPARE(QDir(m_fixture->home.platform().trashFilesDir()).entryList(QDir::Files).size(), 2);
+        QVERIFY(model.result() && model.result()->startsWith(u"2 copies (3 MB) moved to the Trash"_s));
+        QVERIFY(model.duplicateTicked().isEmpty());
+        QTRY_VERIFY(!page.duplicates()->trashButton()); // the list gave way to its empty state
+    }
+
+    // The copy kept went since the search: its group's ticked copies stay where they are.
+    void aGroupWhoseKeptCopyWentKeepsItsCopies()
+    {
+        writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
+        writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
+        writeOther(*m_fixture, u"Videos/b.mov"_s, 30);
+        writeOther(*m_fixture, u"Backup/b.mov"_s, 3);
+        Model &model = m_fixture->startSettled();
+        model.findDuplicates();
+        QTRY_VERIFY_WITH_TIMEOUT(model.duplicates().size() == 2, 20000);
+        QVERIFY(QFile::remove(m_fixture->home.path(u"Pictures/a.jpg"_s)));
+        model.trashDuplicates();
+        KAVO_WAIT_SETTLED(model);
+        QVERIFY(QFile::exists(m_fixture->home.path(u"Music/a.jpg"_s)));
+        QVERIFY(!QFile::exists(m_fixture->home.path(u"Backup/b.mov"_s)));
+        QVERIFY2(model.result() && model.result()->contains(u"1 copy stays"_s), qPrintable(model.result().value_or(QString())));
+    }
+
     // Stopped, the search ends at once and the groups found before stay.
     void aSearchCanBeStopped()
     {

@@ -54,10 +54,13 @@ private slots:
     void dialFollowsScanProgress();
     void doneSentence_data();
     void doneSentence();
+    void doneScreenNamesWhatStayed();
     void emptyTrashPanelNeedsATrash_data();
     void emptyTrashPanelNeedsATrash();
     void resultChipClosesTheResult();
     void idleWarnsWhenTheDiskIsCritical();
+    void dialFigureStaysInsideTheRing_data();
+    void dialFigureStaysInsideTheRing();
     void idleShowsWhenItWasLastCleaned();
     void restartLineFollowsTheClock();
     void rendersEveryPhase();
@@ -272,6 +275,25 @@ void HomeTest::doneSentence()
     QCOMPARE(onScreen<QLabel>(view, u"doneTitle"_s)->text(), fmt(1'500'000'000 + moved) + u" cleaned up"_s);
 }
 
+// What a clean could not remove is named on the done screen with the system's reason, the
+// name shown as typed.
+void HomeTest::doneScreenNamesWhatStayed()
+{
+    test::ModelFixture fixture;
+    Model &model = fixture.startSettled();
+    model.setPhase(Phase::done);
+    HomeView view(model);
+    view.show();
+    auto *failures = onScreen<QLabel>(view, u"doneFailures"_s);
+    QVERIFY(failures);
+    QVERIFY(!failures->isVisibleTo(&view));
+
+    model.setLastFailures({{u"/home/u/Downloads/<b>locked</b>.iso"_s, Engine::Outcome::failed, u"Permission denied"_s, 0, 0}});
+    QVERIFY(failures->isVisibleTo(&view));
+    QCOMPARE(failures->text(), u"Could not be removed:\n• /home/u/Downloads/<b>locked</b>.iso: Permission denied"_s);
+    QCOMPARE(failures->textFormat(), Qt::PlainText);
+}
+
 void HomeTest::emptyTrashPanelNeedsATrash_data()
 {
     QTest::addColumn<qint64>("trash");
@@ -291,7 +313,7 @@ void HomeTest::emptyTrashPanelNeedsATrash()
     model.setPhase(Phase::done);
     HomeView view(model);
     view.show();
-    model.setAdvEntry(u"trash"_s, trash);
+    model.setTrashBytes(trash);
 
     auto *panel = onScreen<QWidget>(view, u"trashPanel"_s);
     QVERIFY(panel);
@@ -331,6 +353,45 @@ void HomeTest::idleWarnsWhenTheDiskIsCritical()
     model.setFree(4'000'000'000);
     QVERIFY(warning->isVisibleTo(&view));
     QCOMPARE(warning->text(), u"Your disk is almost full. Scan to find space."_s);
+}
+
+void HomeTest::dialFigureStaysInsideTheRing_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<qint64>("free");
+    for (const char *language : {"en", "id"}) {
+        QTest::addRow("%s, 76 GB", language) << QString::fromLatin1(language) << 76'090'000'000LL;
+        QTest::addRow("%s, 548 GB", language) << QString::fromLatin1(language) << 548'880'000'000LL;
+        QTest::addRow("%s, 1.2 TB", language) << QString::fromLatin1(language) << 1'234'560'000'000LL;
+    }
+}
+
+// Every corner of the free-space figure lies inside the ring's hole, whatever its length.
+void HomeTest::dialFigureStaysInsideTheRing()
+{
+    QFETCH(QString, language);
+    QFETCH(qint64, free);
+    test::ModelFixture fixture;
+    Prefs::set(Prefs::language, language);
+    Model &model = fixture.startSettled();
+    model.setTotal(2'000'000'000'000);
+    model.setFree(free);
+    SpaceDial dial(model, false);
+    dial.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dial));
+    const auto *figure = dial.findChild<QLabel *>(u"dialFigure"_s);
+    QCOMPARE(figure->text(), dial.bigText());
+    const QFontMetricsF metrics(figure->font());
+    const QPointF middle = figure->mapTo(&dial, figure->rect().center());
+    const QRectF text(middle.x() - metrics.horizontalAdvance(figure->text()) / 2, middle.y() - metrics.height() / 2,
+                      metrics.horizontalAdvance(figure->text()), metrics.height());
+    const QPointF centre(SpaceDial::side / 2.0, SpaceDial::side / 2.0);
+    const qreal hole = SpaceDial::side / 2.0 - SpaceDial::lineWidth;
+    for (const QPointF &corner : {text.topLeft(), text.topRight(), text.bottomLeft(), text.bottomRight()}) {
+        const QPointF away = corner - centre;
+        QVERIFY2(std::hypot(away.x(), away.y()) <= hole, qPrintable(figure->text()));
+    }
+    QVERIFY(metrics.horizontalAdvance(figure->text()) <= figure->width());
 }
 
 void HomeTest::idleShowsWhenItWasLastCleaned()
@@ -380,7 +441,7 @@ void HomeTest::rendersEveryPhase()
     Model &model = fixture.startSettled();
     model.setLastFreed(2'400'000'000);
     model.setLastMoved(800'000'000);
-    model.setAdvEntry(u"trash"_s, 1'200'000'000);
+    model.setTrashBytes(1'200'000'000);
     model.setResult(u"Cleaned 3.2 GB. Everything went well."_s);
     HomeView view(model);
     view.resize(760, 980);

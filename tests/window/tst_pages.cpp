@@ -14,10 +14,14 @@
 #include "window/FileNameLabel.h"
 #include "window/FileTile.h"
 #include "window/ResultChip.h"
+#include "window/StopButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -53,6 +57,27 @@ QString download(test::ModelFixture &fixture, const QString &name, qint64 bytes)
     return path;
 }
 
+// Holds the first deletion for good until the test lets it go: a clean that lasts.
+class HeldRemovalPlatform : public FakePlatform {
+public:
+    using FakePlatform::FakePlatform;
+
+    Status removeForever(const QString &path, const QString &root, ReadOnlyFolders readOnly) override
+    {
+        if (!m_heldOnce.exchange(true)) {
+            held.release();
+            resume.acquire();
+        }
+        return FakePlatform::removeForever(path, root, readOnly);
+    }
+
+    QSemaphore held;
+    QSemaphore resume;
+
+private:
+    std::atomic<bool> m_heldOnce{false};
+};
+
 } // namespace
 
 class PagesTest : public QObject {
@@ -61,6 +86,10 @@ class PagesTest : public QObject {
 private slots:
     void tickingADownloadTicksLargeFiles();
     void untickingEveryLeftoverDisablesMove();
+    void tickKeepsTheFocusOnItsRow_data();
+    void tickKeepsTheFocusOnItsRow();
+    void revealButtonShowsTheKeyboard();
+    void cutTextHasItsWholeAsATooltip();
     void leftoverRowSaysWhy();
     void appsWithoutAWayToRemoveThemHaveNoUninstall();
     void movingAnAppTileUninstallsIt_data();
@@ -69,6 +98,7 @@ private slots:
     void emptyStates();
     void layoutChoiceIsStored();
     void actionsAreDisabledWhileBusy();
+    void aLongCleanCanBeStopped();
     void statusReplacesTheNote();
     void resultChipComesAndGoes();
     void longNamesKeepBothEnds();
@@ -129,6 +159,74 @@ void PagesTest::untickingEveryLeftoverDisablesMove()
     QCOMPARE(model.leftoverSkip().size(), 2);
     QCOMPARE(action(page)->text(), u"Move 0 MB to Trash"_s);
     QVERIFY(!action(page)->isEnabled());
+}
+
+void PagesTest::tickKeepsTheFocusOnItsRow_data()
+{
+    QTest::addColumn<Pane>("pane");
+    QTest::newRow("leftovers") << Pane::leftovers;
+    QTest::newRow("downloads") << Pane::large;
+}
+
+// A tick from the keyboard leaves the keyboard where it was, on the same row, and its
+// footer follows: the page is not built again under the user's hands.
+void PagesTest::tickKeepsTheFocusOnItsRow()
+{
+    QFETCH(Pane, pane);
+    test::ModelFixture fixture;
+    download(fixture, u"movie.mkv"_s, 3'000'000);
+    download(fixture, u"notes.txt"_s, 100'000);
+    Model &model = fixture.startSettled();
+    model.setLeftovers({{fixture.home.path(u".local/share/Gone"_s), 300'000'000, u"Gone"_s, u"~/.local/share"_s},
+                        {fixture.home.path(u".cache/old-tool"_s), 200'000'000, u"old-tool"_s, u"~/.cache"_s}});
+    CategoryPage page(model, pane);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    CheckRow *row = shown<CheckRow>(page).last();
+    const bool before = row->isOn();
+    row->tickBox()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), row->tickBox());
+    const QSet<QString> skipped = model.leftoverSkip();
+    const QSet<QString> chosen = model.largeChosen();
+
+    QTest::keyClick(row->tickBox(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QVERIFY(model.leftoverSkip() != skipped || model.largeChosen() != chosen);
+    QCOMPARE(shown<CheckRow>(page).last(), row);
+    QCOMPARE(row->isOn(), !before);
+    QCOMPARE(QApplication::focusWidget(), row->tickBox());
+    if (pane == Pane::leftovers)
+        QCOMPARE(action(page)->text(), u"Move %1 to Trash"_s.arg(fmt(300'000'000)));
+    else
+        QVERIFY(page.content()->findChild<QLabel *>(u"footer"_s)->text().startsWith(u"1 items"_s));
+
+    // A change made elsewhere (Home unticks everything) reaches the row too.
+    model.setLeftoverSkip({});
+    model.setLargeChosen({});
+    QCOMPARE(row->isOn(), pane == Pane::leftovers);
+}
+
+void PagesTest::revealButtonShowsTheKeyboard()
+{
+    CheckRow row({u"/nowhere/movie.mkv"_s, u"movie.mkv"_s, u"Downloads"_s, 3'000'000, u"/nowhere/movie.mkv"_s}, false);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowActive(&row));
+    const QImage plain = row.revealButton()->grab().toImage();
+    row.revealButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(row.revealButton()->hasFocus());
+    QVERIFY(row.revealButton()->grab().toImage() != plain);
+}
+
+void PagesTest::cutTextHasItsWholeAsATooltip()
+{
+    const QString reason = u"No installed program is called <b>Gone</b>; last changed 40 days ago"_s;
+    FileNameLabel label(reason, FileNameLabel::Tone::secondary);
+    label.resize(label.sizeHint());
+    label.show();
+    QVERIFY(label.toolTip().isEmpty());
+    label.resize(120, label.height());
+    QVERIFY(label.shownText() != reason);
+    QCOMPARE(QTextDocumentFragment::fromHtml(label.toolTip()).toPlainText(), reason);
 }
 
 void PagesTest::leftoverRowSaysWhy()
@@ -199,8 +297,9 @@ void PagesTest::movingAnAppTileUninstallsIt()
     } else {
         tiles.first()->moveButton()->click();
     }
-    QCOMPARE(fixture.prompt->asked.size(), 1);
+    QTRY_COMPARE(fixture.prompt->asked.size(), 1);
     QCOMPARE(fixture.prompt->asked.first().title, question);
+    KAVO_WAIT_SETTLED(model);
     QVERIFY(QFileInfo::exists(path));
 }
 
@@ -281,6 +380,35 @@ void PagesTest::actionsAreDisabledWhileBusy()
     model.setBusy(false);
     QVERIFY(shown<PillButton>(apps).first()->isEnabled());
     QVERIFY(shown<FileTile>(grid).first()->isEnabled());
+}
+
+// A clean that lasts shows Stop; pressed, the folder in hand finishes and the rest stays.
+void PagesTest::aLongCleanCanBeStopped()
+{
+    test::ModelFixture fixture;
+    auto owned = std::make_unique<HeldRemovalPlatform>(fixture.home.platform().root());
+    HeldRemovalPlatform &platform = *owned;
+    Platform::install(std::move(owned)); // the fixture's own fake is gone from here on
+    const QString first = platform.homeDir() + u"/.cache/Homebrew"_s, second = platform.homeDir() + u"/.npm/_cacache"_s;
+    test::writeFile(first + u"/bottle"_s, "x");
+    test::writeFile(second + u"/index"_s, "x");
+    Model &model = fixture.startSettled();
+    CategoryPage page(model, Pane::cache);
+    const auto stopButton = [&page] { return page.content()->findChild<StopButton *>(); };
+    QVERIFY(stopButton() && stopButton()->isHidden());
+
+    model.cleanQuick();
+    QVERIFY(platform.held.tryAcquire(1, 20000));
+    QTRY_VERIFY(stopButton() && !stopButton()->isHidden());
+    QTest::mouseClick(stopButton(), Qt::LeftButton);
+    platform.resume.release();
+    KAVO_WAIT_SETTLED(model);
+
+    QTRY_VERIFY(stopButton() && stopButton()->isHidden());
+    QVERIFY(!QFileInfo::exists(first));
+    QVERIFY(QFileInfo::exists(second + u"/index"_s));
+    QVERIFY2(model.result().value_or(QString()).startsWith(u"Stopped."_s), qPrintable(model.result().value_or(QString())));
+    QCOMPARE(model.statuses().value(u"npm"_s), u"Stopped, 1 folders left"_s);
 }
 
 void PagesTest::statusReplacesTheNote()
@@ -438,7 +566,7 @@ void PagesTest::renders()
     boxes.removable = false; // no flatpak command: listed without Uninstall
     model.setApps({FileItem(u"/Applications/Xcode.app"_s, 11'800'000'000, QDateTime::currentDateTime()),
                    FileItem(u"/Applications/Keynote.app"_s, 640'000'000, QDateTime::currentDateTime()), boxes});
-    model.setAdvEntry(u"trash"_s, 2'310'000'000);
+    model.setTrashBytes(2'310'000'000);
     model.setLargeChosen({model.downloads().first().url});
     if (pane == Pane::cache)
         model.setResult(u"7.5 GB freed."_s);

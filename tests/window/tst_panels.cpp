@@ -17,6 +17,7 @@
 #include "space/views/Treemap.h"
 #include "support/ModelFixture.h"
 
+#include <QLabel>
 #include <QDBusConnection>
 #include <QDir>
 #include <QLayout>
@@ -339,9 +340,10 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<int>("symbol");
         QTest::addColumn<bool>("pill");
-        QTest::newRow("compact") << true << u"A restart frees 0 MB of swap."_s << 20 << false;
+        QTest::newRow("compact") << true << u"0 MB of memory is swapped out; a restart clears it."_s << 20 << false;
         QTest::newRow("full") << false
-                              << u"Swap, the backup RAM on your disk, takes 0 MB. A restart frees that space and refreshes memory."_s
+                              << u"0 MB of memory is swapped out, to a swap partition, a swap file or compressed memory, "
+                                 u"and is slower to read back. A restart clears it and starts memory afresh."_s
                               << 26 << true;
     }
 
@@ -401,6 +403,37 @@ private slots:
         model.setBootDate(secondsAgo(uptime));
         QCOMPARE(panel.restartCard()->isVisibleTo(&panel), shown);
         QVERIFY(panel.restartCard()->isCompact());
+    }
+
+    // The compact card's title and sentence are whole in the panel, in both languages, with
+    // the longest uptime text: they wrap, and the panel grows to hold them.
+    void panelRestartCardTextFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << u"en"_s;
+        QTest::newRow("Indonesian") << u"id"_s;
+    }
+
+    void panelRestartCardTextFits()
+    {
+        QFETCH(QString, language);
+        Prefs::set(Prefs::language, language);
+        Model &model = m_fixture->startSettled();
+        model.setSwapBytes(2'500'000'000);
+        model.setBootDate(secondsAgo(19 * 86'400 + 23 * 3'600));
+        MenuBarPanel panel(model);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(panel.restartCard()->isVisible());
+        const QList<QLabel *> labels = panel.restartCard()->findChildren<QLabel *>();
+        QVERIFY(labels.size() >= 2);
+        for (const QLabel *label : labels) {
+            const QRect room = label->contentsRect();
+            const bool fits = label->wordWrap() ? label->heightForWidth(room.width()) <= room.height()
+                                                : QFontMetrics(label->font()).horizontalAdvance(label->text()) <= room.width();
+            QVERIFY2(fits, qPrintable(label->text()));
+            QVERIFY(label->mapTo(&panel, room.bottomRight()).y() <= panel.height());
+        }
     }
 
     // A Kavo started at login sits in the tray for days: the uptime crosses three days with

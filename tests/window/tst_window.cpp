@@ -39,10 +39,10 @@ private slots:
         model.setAdv({});
         QVERIFY(!sidebar->badge(Pane::cache) && !sidebar->badge(Pane::trash) && !sidebar->badge(Pane::leftovers));
         model.setSizes({{u"npm"_s, 1'500'000'000}});
-        model.setAdvEntry(u"trash"_s, 0);
+        model.setTrashBytes(0);
         QCOMPARE(sidebar->badge(Pane::cache), std::optional<qint64>(1'500'000'000));
         QVERIFY(!sidebar->badge(Pane::trash));
-        model.setAdvEntry(u"trash"_s, 42'000'000);
+        model.setTrashBytes(42'000'000);
         QCOMPARE(sidebar->itemFor(Pane::trash)->data(Qt::UserRole + 2).toString(), fmt(42'000'000));
         QVERIFY(!sidebar->badge(Pane::large));
     }
@@ -107,6 +107,17 @@ private slots:
         m_window->rebuild();
         QCOMPARE(m_window->view()->sidebar()->itemFor(Pane::home)->text(), u"Beranda"_s);
         QCOMPARE(m_window->scanAgainButton()->text(), u"Scan ulang"_s);
+    }
+
+    // With the keyboard in the sidebar, its current entry shows it.
+    void sidebarShowsTheKeyboard()
+    {
+        Sidebar *sidebar = m_window->view()->sidebar();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const QImage plain = sidebar->grab().toImage();
+        sidebar->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(sidebar->hasFocus());
+        QVERIFY(sidebar->grab().toImage() != plain);
     }
 
     void windowLimits()

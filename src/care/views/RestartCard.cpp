@@ -49,10 +49,14 @@ RestartCard::RestartCard(Model &model, bool compact, QWidget *parent)
     column->setSpacing(2);
     m_title = new PlainLabel(this);
     m_title->setFont(textStyle(TextStyle::callout, QFont::DemiBold));
+    // Both lines wrap: in the 320-wide panel "Komputer menyala 1 hari 19 jam" needs two.
+    m_title->setWordWrap(true);
+    m_title->setMinimumWidth(1);
     column->addWidget(m_title);
     m_detail = new SecondaryLabel({}, this);
     m_detail->setFont(textStyle(TextStyle::caption));
     m_detail->setWordWrap(true);
+    m_detail->setMinimumWidth(1);
     column->addWidget(m_detail);
     row->addLayout(column, 1);
 
@@ -110,10 +114,7 @@ void RestartCard::updateTexts()
     const QString uptime = uptimeText(m_model.uptime());
     const QString swap = fmt(m_model.swapBytes());
     m_title->setText(systemWord(SystemWord::computerOnFor).replace(u"{uptime}"_s, uptime));
-    const QString detail =
-        m_compact ? kavo::tr(u"Restart mengembalikan {swap} swap."_s, u"A restart frees {swap} of swap."_s)
-                  : kavo::tr(u"Swap, yaitu RAM cadangan di disk, memakai {swap}. Restart mengembalikan ruang itu dan menyegarkan memori."_s,
-                             u"Swap, the backup RAM on your disk, takes {swap}. A restart frees that space and refreshes memory."_s);
+    const QString detail = systemWord(m_compact ? SystemWord::restartSwapShort : SystemWord::restartSwapDetail);
     m_detail->setText(QString(detail).replace(u"{swap}"_s, swap));
 }
 

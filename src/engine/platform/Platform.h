@@ -52,6 +52,15 @@ enum class ReadOnlyFolders {
     makeWritable // give the owner access first, as emptying a Trash or Go's module cache needs
 };
 
+// Where the user's Trashes are, for emptying them (engine/TrashContents.h).
+struct TrashPlaces {
+    QString homeTrash;     // $XDG_DATA_HOME/Trash
+    QStringList mountTops; // the mount points of the volumes to look at
+    uint userId = 0;
+    // Set when the desktop will not have its Trash emptied now, with its reason.
+    std::optional<QString> refusal;
+};
+
 // Every operating-system service Kavo uses. The engine and the Model never call the
 // system except through this interface, and tests install a fake that roots every folder
 // in a temporary directory. One implementation per platform, chosen at build time.
@@ -88,15 +97,16 @@ public:
     // --- File properties
     virtual std::optional<VolumeCapacity> volumeCapacity(const QString &path) const = 0;
 
-    // --- Removal. Each reports per item and never stops on a failure.
+    // --- Removal: the single steps of the engine's removal pipeline (engine/Removal.h),
+    // which is their only caller.
     // Moves one item to the user's Trash, where the desktop can restore it.
     virtual Status moveToTrash(const QString &path) = 0;
-    // Deletes one item for good, a folder with all its contents; links are removed, never followed.
-    virtual Status removeForever(const QString &path, ReadOnlyFolders readOnly = ReadOnlyFolders::keep) = 0;
-    // Moves a batch to the Trash; one status per path, in order.
-    virtual QList<Status> recycle(const QStringList &paths) = 0;
-    // Empties every Trash of the user; the first failure's text when something stayed.
-    virtual Status emptyTrash() = 0;
+    // Deletes one item for good, a folder with all its contents, reached from `root` without
+    // following a link (engine/TreeRemover.h); links are removed, never followed.
+    virtual Status removeForever(const QString &path, const QString &root,
+                                 ReadOnlyFolders readOnly = ReadOnlyFolders::keep) = 0;
+    // The Trashes of the user, for emptying them.
+    virtual TrashPlaces trashPlaces() const = 0;
     // A second way to measure the Trash when its folder cannot be listed; absent when the
     // platform has none.
     virtual std::optional<qint64> trashSizeBySystem() = 0;
@@ -125,7 +135,9 @@ public:
     virtual QString systemName() const = 0;
 
     // --- Session
-    // Asks the desktop session to restart the computer; it shows its own confirmation.
+    // Asks the desktop session to restart the computer; it shows its own confirmation. A
+    // failure without an error text: no session manager answered (none of those Kavo knows
+    // runs); with one: the session manager refused, for that reason.
     virtual Status requestRestart() = 0;
     virtual bool loginItemEnabled() const = 0;
     virtual Status setLoginItemEnabled(bool enabled) = 0;

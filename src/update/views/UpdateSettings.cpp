@@ -62,8 +62,10 @@ QWidget *UpdateSettings::checkRow()
     layout->addWidget(m_spinner);
     m_status = new SecondaryLabel({}, row);
     m_status->setObjectName(u"updateStatus"_s);
-    layout->addWidget(m_status);
-    layout->addStretch(1);
+    // A failure is a whole sentence: it wraps beside the buttons rather than being cut.
+    m_status->setWordWrap(true);
+    m_status->setMinimumWidth(1);
+    layout->addWidget(m_status, 1);
     m_download = new PrimaryButton({}, {}, row);
     m_download->setObjectName(u"downloadButton"_s);
     connect(m_download, &QPushButton::clicked, &m_updater, &Updater::download);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/platform/fake/FakePlatform.h"
+#include "engine/platform/linux/LinuxFolders.h"
 
 #include "core/Clock.h"
 #include "core/NativePath.h"
@@ -46,7 +47,7 @@ QString FakePlatform::userCacheDir() const
 QString FakePlatform::logsDir() const
 {
     const QString dir = homeDir() + u"/.local/state/Kavo"_s;
-    QDir().mkpath(dir);
+    LinuxFolders::makePrivateFolders(dir);
     return dir;
 }
 
@@ -180,11 +181,11 @@ Status FakePlatform::moveToTrash(const QString &path)
     return Status::success();
 }
 
-Status FakePlatform::removeForever(const QString &path, ReadOnlyFolders readOnly)
+Status FakePlatform::removeForever(const QString &path, const QString &root, ReadOnlyFolders readOnly)
 {
     if (m_deleteFailures.contains(path))
         return Status::failure(m_deleteFailures.value(path));
-    return LinuxPlatform::removeForever(path, readOnly);
+    return LinuxPlatform::removeForever(path, root, readOnly);
 }
 
 void FakePlatform::setProgramResult(const QString &program, ProcessResult result)
@@ -248,11 +249,11 @@ void FakePlatform::failEmptyTrash(std::optional<QString> message)
     m_emptyTrashFailure = std::move(message);
 }
 
-Status FakePlatform::emptyTrash()
+TrashPlaces FakePlatform::trashPlaces() const
 {
-    if (m_emptyTrashFailure)
-        return Status::failure(*m_emptyTrashFailure);
-    return LinuxPlatform::emptyTrash();
+    TrashPlaces places = LinuxPlatform::trashPlaces();
+    places.refusal = m_emptyTrashFailure;
+    return places;
 }
 
 } // namespace kavo

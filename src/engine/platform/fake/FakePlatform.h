@@ -54,7 +54,7 @@ public:
     // The volumes whose Trash emptying looks at besides the home Trash (none by default:
     // a test never reaches the machine's own volumes).
     void setVolumeTops(QStringList tops) { m_volumeTops = std::move(tops); }
-    Status emptyTrash() override;
+    TrashPlaces trashPlaces() const override;
 
     void setRunningApplications(QList<RunningApp> apps);
     QList<RunningApp> runningApplications() const override;
@@ -62,7 +62,8 @@ public:
     // Trashing keeps to the root: the item moves into the fake home Trash with an info
     // file, as the desktop would do it.
     Status moveToTrash(const QString &path) override;
-    Status removeForever(const QString &path, ReadOnlyFolders readOnly = ReadOnlyFolders::keep) override;
+    Status removeForever(const QString &path, const QString &root,
+                         ReadOnlyFolders readOnly = ReadOnlyFolders::keep) override;
     // Makes every later removal of `path`, to the Trash or for good, fail with `message`.
     void failRemovalOf(const QString &path, const QString &message);
     // Makes only moving `path` to the Trash fail; deleting it for good still works.

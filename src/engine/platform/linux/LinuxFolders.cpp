@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +64,21 @@ QString downloads(const QString &configured, const QString &home)
     if (QFileInfo(fallback).isDir() && !isHomeOrAbove(fallback, home))
         return fallback;
     return {};
+}
+
+bool isSaneRoot(const QString &configured, const QString &home)
+{
+    return !configured.isEmpty() && QDir::isAbsolutePath(configured) && !isHomeOrAbove(configured, home);
+}
+
+void makePrivateFolders(const QString &path)
+{
+    const QString clean = QDir::cleanPath(path);
+    QString made;
+    for (const QString &component : clean.split(u'/', Qt::SkipEmptyParts)) {
+        made += u'/' + component;
+        ::mkdir(QFile::encodeName(made).constData(), 0700); // EEXIST for what is there already
+    }
 }
 
 QString perUserTemp(const QString &cacheDir)

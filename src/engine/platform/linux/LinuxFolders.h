@@ -18,6 +18,14 @@ QString home();
 // home/Downloads is used when it exists and is a folder of its own, else none (empty).
 QString downloads(const QString &configured, const QString &home);
 
+// Whether an XDG base folder may be used as a root: absolute, and neither "/", the home
+// folder itself nor a folder above it (links resolved).
+bool isSaneRoot(const QString &configured, const QString &home);
+
+// Creates the folders up to `path` that are missing, readable by the user only (the cleanup
+// log says what was removed from where); folders that exist are left as they are.
+void makePrivateFolders(const QString &path);
+
 // The per-user folder for temporary files: $XDG_RUNTIME_DIR (private to the user by the
 // specification) when it is absolute, else the given cache folder.
 QString perUserTemp(const QString &cacheDir);

@@ -70,12 +70,29 @@ QString loginProgram(const LinuxPlatform &platform)
     return running;
 }
 
-// Whether the entry says it is switched off, as the desktop's own startup settings do.
-bool hiddenEntry(const QString &path)
+// An entry far larger than any real one is not read.
+constexpr qint64 entryLimit = 64 * 1024;
+
+// Whether the entry's main group says it is switched off: Hidden=true (the freedesktop
+// way, used by KDE and most settings tools) or X-GNOME-Autostart-enabled=false (GNOME's
+// Startup Applications and Tweaks).
+bool switchedOffEntry(const QString &path)
 {
-    constexpr qint64 entryLimit = 256 * 1024;
-    for (const QByteArray &line : readBounded(path, entryLimit).value_or(QByteArray()).split('\n')) {
-        if (line.trimmed() == "Hidden=true")
+    const std::optional<QByteArray> text = readBounded(path, entryLimit);
+    if (!text)
+        return false;
+    bool inMainGroup = false;
+    for (const QByteArray &raw : text->split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed(), value = line.mid(equals + 1).trimmed();
+        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false"))
             return true;
     }
     return false;
@@ -96,7 +113,7 @@ QString LinuxPlatform::autostartEntryPath() const
 bool LinuxPlatform::loginItemEnabled() const
 {
     const QString path = autostartEntryPath();
-    return QFileInfo::exists(path) && !hiddenEntry(path);
+    return QFileInfo::exists(path) && !switchedOffEntry(path);
 }
 
 Status LinuxPlatform::setLoginItemEnabled(bool enabled)

@@ -9,7 +9,6 @@
 #include "core/BoundedRead.h"
 #include "engine/TreeRemover.h"
 #include "engine/platform/linux/GioTrash.h"
-#include "engine/platform/linux/LinuxTrash.h"
 #include "core/NativePath.h"
 
 #include <QCoreApplication>
@@ -90,9 +89,11 @@ QStringList absoluteDirsOf(const char *variable)
 
 QString LinuxPlatform::xdgDir(const char *variable, const QString &homeRelativeFallback) const
 {
+    // The rules ignore relative values. A root that is "/", the home folder itself or a
+    // folder above it would make every place below it reach the user's own files ("the
+    // chromium cache" becoming ~/chromium): it is ignored too.
     const QString value = qEnvironmentVariable(variable);
-    // The rules ignore relative values.
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+    if (LinuxFolders::isSaneRoot(value, homeDir()))
         return QDir::cleanPath(value);
     return homeDir() + u'/' + homeRelativeFallback;
 }
@@ -110,7 +111,7 @@ QString LinuxPlatform::userCacheDir() const
 QString LinuxPlatform::logsDir() const
 {
     const QString dir = xdgDir("XDG_STATE_HOME", u".local/state"_s) + u"/Kavo"_s;
-    QDir().mkpath(dir);
+    LinuxFolders::makePrivateFolders(dir);
     return dir;
 }
 
@@ -185,22 +186,14 @@ Status LinuxPlatform::moveToTrash(const QString &path)
     return trashWithGio(path);
 }
 
-Status LinuxPlatform::removeForever(const QString &path, ReadOnlyFolders readOnly)
+Status LinuxPlatform::removeForever(const QString &path, const QString &root, ReadOnlyFolders readOnly)
 {
-    return removeTree(path, readOnly);
+    return removeTree(path, root, readOnly);
 }
 
-QList<Status> LinuxPlatform::recycle(const QStringList &paths)
+TrashPlaces LinuxPlatform::trashPlaces() const
 {
-    QList<Status> statuses;
-    for (const QString &path : paths)
-        statuses.append(moveToTrash(path));
-    return statuses;
-}
-
-Status LinuxPlatform::emptyTrash()
-{
-    return emptyTrashes({.homeTrash = homeTrashDir(), .mountTops = volumeTops(), .userId = userId()});
+    return {.homeTrash = homeTrashDir(), .mountTops = volumeTops(), .userId = userId(), .refusal = std::nullopt};
 }
 
 std::optional<qint64> LinuxPlatform::trashSizeBySystem()

@@ -30,9 +30,9 @@ public:
     std::optional<VolumeCapacity> volumeCapacity(const QString &path) const override;
 
     Status moveToTrash(const QString &path) override;
-    Status removeForever(const QString &path, ReadOnlyFolders readOnly = ReadOnlyFolders::keep) override;
-    QList<Status> recycle(const QStringList &paths) override;
-    Status emptyTrash() override;
+    Status removeForever(const QString &path, const QString &root,
+                         ReadOnlyFolders readOnly = ReadOnlyFolders::keep) override;
+    TrashPlaces trashPlaces() const override;
     std::optional<qint64> trashSizeBySystem() override;
 
     QList<RunningApp> runningApplications() const override;

@@ -30,19 +30,29 @@ struct RestartRoute {
     QVariantList arguments;
 };
 
-// Returns the error's message, or nullopt when the service accepted the request.
-std::optional<QString> askToRestart(const RestartRoute &route)
+// What a service said to the request: nothing (it is not running), yes, or no and why.
+struct RestartAnswer {
+    bool answered = false;
+    bool accepted = false;
+    QString error;
+};
+
+RestartAnswer askToRestart(const RestartRoute &route)
 {
     const QDBusConnection bus = route.bus == QDBusConnection::SessionBus ? QDBusConnection::sessionBus()
                                                                          : QDBusConnection::systemBus();
     if (!bus.isConnected())
-        return bus.lastError().message();
+        return {};
     QDBusMessage call = QDBusMessage::createMethodCall(route.service, route.path, route.interface, route.method);
     call.setArguments(route.arguments);
     const QDBusMessage reply = bus.call(call, QDBus::Block, restartCallTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        return reply.errorMessage();
-    return std::nullopt;
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return {true, true, {}};
+    const QDBusError::ErrorType kind = QDBusError(reply).type();
+    if (kind == QDBusError::ServiceUnknown || kind == QDBusError::UnknownObject
+        || kind == QDBusError::UnknownInterface || kind == QDBusError::UnknownMethod)
+        return {}; // not this desktop's session manager
+    return {true, false, reply.errorMessage()};
 }
 
 } // namespace
@@ -67,14 +77,14 @@ Status LinuxPlatform::requestRestart()
         {QDBusConnection::SessionBus, u"org.kde.LogoutPrompt"_s, u"/LogoutPrompt"_s, u"org.kde.LogoutPrompt"_s,
          u"promptReboot"_s, {}},
     };
-    QString lastError;
     for (const RestartRoute &route : routes) {
-        const std::optional<QString> error = askToRestart(route);
-        if (!error)
+        const RestartAnswer answer = askToRestart(route);
+        if (answer.accepted)
             return Status::success();
-        lastError = *error;
+        if (answer.answered)
+            return Status::failure(answer.error.isEmpty() ? u"refused"_s : answer.error);
     }
-    return Status::failure(lastError);
+    return Status::failure({});
 }
 
 } // namespace kavo

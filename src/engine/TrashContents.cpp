@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/TrashContents.h"
+
+#include "core/NativePath.h"
+#include "engine/DirStream.h"
+#include "engine/Engine.h"
+
+#include <QSet>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+namespace {
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+constexpr std::size_t listingBufferBytes = 32 * 1024;
+constexpr QByteArrayView infoSuffix = ".trashinfo";
+// An info file without its item is a trash in progress (the desktop writes the info file
+// first) unless it is older than this; an older one is stale and goes.
+constexpr time_t staleInfoSeconds = 60;
+
+std::vector<QByteArray> namesIn(const UniqueFd &folder)
+{
+    std::vector<QByteArray> names;
+    if (!folder.isOpen())
+        return names;
+    auto buffer = std::make_unique<char[]>(listingBufferBytes);
+    // The stream reads from the descriptor's offset: each listing gets its own descriptor.
+    const UniqueFd listing(::openat(folder.fd(), ".", folderFlags));
+    if (!listing.isOpen())
+        return names;
+    DirStream stream(listing.fd(), buffer.get(), listingBufferBytes);
+    DirEntry entry;
+    while (stream.next(entry))
+        names.emplace_back(entry.name);
+    return names;
+}
+
+void refuse(const QString &where, const QString &why)
+{
+    Engine::log(u"trash: dilewati %1: %2"_s.arg(displayPath(where), why));
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// An item's name as its info file gives it; names that would reach the Trash's own folders
+// ("...trashinfo" names "..") are no item.
+bool isItemName(QByteArrayView name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
+}
+
+} // namespace
+
+struct TrashContents::Root {
+    UniqueFd folder;
+    QString shown;
+    int openError = 0;
+    UniqueFd files;
+    UniqueFd info;
+    UniqueFd expunged;
+};
+
+struct TrashContents::Item {
+    enum class Kind { pair, orphan, staleInfo, expunged, sizes, refusal };
+    Kind kind = Kind::refusal;
+    std::size_t root = 0;
+    QByteArray name;     // in files, expunged or the root
+    QByteArray infoName; // in info, for a pair and a stale info file
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+namespace {
+
+bool isRealFolderOf(const struct stat &st, uint userId)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == userId;
+}
+
+} // namespace
+
+TrashContents::TrashContents(const TrashPlaces &places)
+{
+    if (places.refusal) {
+        addRefusal(places.homeTrash, *places.refusal);
+        return;
+    }
+    const auto openRoot = [this](int fd, QString shown) {
+        const int error = fd < 0 ? errno : 0;
+        m_roots.push_back({UniqueFd(fd), std::move(shown), error, {}, {}, {}});
+    };
+    // The home Trash is the user's own: its path is resolved as the user set it up, only
+    // its last step must not be a link.
+    openRoot(::open(nativePath(places.homeTrash).constData(), folderFlags), places.homeTrash);
+    const std::size_t homeRoots = m_roots.size();
+    const QByteArray uid = QByteArray::number(places.userId);
+    for (const QString &top : places.mountTops) {
+        const UniqueFd topFolder(::open(nativePath(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!topFolder.isOpen())
+            continue;
+        const QString base = top == u'/' ? QString() : top;
+        struct stat st;
+        if (::fstatat(topFolder.fd(), ".Trash", &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            const QString shared = base + u"/.Trash"_s;
+            const UniqueFd sharedFolder(::openat(topFolder.fd(), ".Trash", folderFlags));
+            struct stat opened;
+            if (!sharedFolder.isOpen() || ::fstat(sharedFolder.fd(), &opened) != 0 || !S_ISDIR(opened.st_mode))
+                refuse(shared, u"bukan folder"_s);
+            else if (!(opened.st_mode & S_ISVTX))
+                refuse(shared, u"tanpa sticky bit"_s);
+            else if (::fstatat(sharedFolder.fd(), uid.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                openRoot(::openat(sharedFolder.fd(), uid.constData(), folderFlags),
+                         shared + u'/' + QString::fromLatin1(uid));
+        }
+        const QByteArray own = ".Trash-" + uid;
+        if (::fstatat(topFolder.fd(), own.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            openRoot(::openat(topFolder.fd(), own.constData(), folderFlags), base + u'/' + QString::fromLatin1(own));
+    }
+
+    // The same folder reached twice (a bind mount, the home Trash on the root volume) is
+    // listed once.
+    QSet<QPair<dev_t, ino_t>> seen;
+    for (std::size_t i = 0; i < m_roots.size(); ++i) {
+        Root &root = m_roots[i];
+        const bool home = i < homeRoots;
+        struct stat st;
+        if (!root.folder.isOpen()) {
+            if (root.openError == ENOENT) // nothing was ever trashed there
+                continue;
+            // A link or a file in the home Trash's place is a Trash Kavo will not empty.
+            if (home)
+                addRefusal(root.shown, systemReason(root.openError));
+            else
+                refuse(root.shown, systemReason(root.openError));
+            continue;
+        }
+        if (::fstat(root.folder.fd(), &st) != 0 || !isRealFolderOf(st, places.userId)) {
+            if (home)
+                addRefusal(root.shown, systemReason(EPERM));
+            else
+                refuse(root.shown, u"bukan folder milik pengguna"_s);
+            continue;
+        }
+        if (seen.contains({st.st_dev, st.st_ino}))
+            continue;
+        seen.insert({st.st_dev, st.st_ino});
+        listRoot(i, home);
+    }
+}
+
+TrashContents::~TrashContents() = default;
+
+void TrashContents::addRefusal(const QString &shown, const QString &why)
+{
+    m_items.push_back({Item::Kind::refusal, 0, {}, {}, 0, 0});
+    m_entries.push_back({shown, why});
+}
+
+// Each trashed item with its info file, then items without one, the expunged leftovers
+// and the cached folder sizes. A Trash whose "files" or "info" cannot be read is refused
+// whole: removing info files without their items would lose them from view.
+void TrashContents::listRoot(std::size_t index, bool home)
+{
+    Root &root = m_roots[index];
+    const auto openPart = [&root, home, this](const char *name, UniqueFd &part) {
+        part = UniqueFd(::openat(root.folder.fd(), name, folderFlags));
+        if (part.isOpen() || errno == ENOENT)
+            return true;
+        const QString where = root.shown + u'/' + QString::fromLatin1(name);
+        if (home)
+            addRefusal(where, systemReason(errno));
+        else // planted, or broken: not the user's to fix from here
+            refuse(where, systemReason(errno));
+        return false;
+    };
+    if (!openPart("files", root.files) || !openPart("info", root.info))
+        return;
+    const QString filesShown = root.shown + u"/files/"_s;
+    const auto add = [&](Item::Kind kind, const QByteArray &name, const QByteArray &infoName, const UniqueFd &folder,
+                         const QString &shown) {
+        struct stat st {};
+        if (kind != Item::Kind::staleInfo && ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        m_items.push_back({kind, index, name, infoName, st.st_dev, st.st_ino});
+        m_entries.push_back({shown + pathFromNative(name), std::nullopt});
+    };
+
+    QSet<QByteArray> described;
+    const std::vector<QByteArray> files = namesIn(root.files);
+    const QSet<QByteArray> inFiles(files.begin(), files.end());
+    const time_t now = ::time(nullptr);
+    for (const QByteArray &infoName : namesIn(root.info)) {
+        if (!infoName.endsWith(infoSuffix))
+            continue;
+        const QByteArray item = infoName.chopped(infoSuffix.size());
+        if (!isItemName(item))
+            continue;
+        described.insert(item);
+        struct stat info;
+        if (inFiles.contains(item))
+            add(Item::Kind::pair, item, infoName, root.files, filesShown);
+        else if (::fstatat(root.info.fd(), infoName.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+                 && now - info.st_mtime > staleInfoSeconds)
+            add(Item::Kind::staleInfo, item, infoName, root.info, filesShown);
+    }
+    for (const QByteArray &name : files) {
+        if (!described.contains(name))
+            add(Item::Kind::orphan, name, {}, root.files, filesShown);
+    }
+    root.expunged = UniqueFd(::openat(root.folder.fd(), "expunged", folderFlags));
+    for (const QByteArray &name : namesIn(root.expunged))
+        add(Item::Kind::expunged, name, {}, root.expunged, root.shown + u"/expunged/"_s);
+    add(Item::Kind::sizes, "directorysizes", {}, root.folder, root.shown + u'/');
+}
+
+namespace {
+
+const UniqueFd &folderOf(const auto &root, auto kind)
+{
+    using Kind = decltype(kind);
+    if (kind == Kind::expunged)
+        return root.expunged;
+    if (kind == Kind::sizes)
+        return root.folder;
+    return root.files;
+}
+
+} // namespace
+
+std::optional<Status> TrashContents::remove(std::size_t index)
+{
+    const Item &item = m_items[index];
+    if (item.kind == Item::Kind::refusal)
+        return Status::failure(*m_entries[index].refused);
+    const Root &root = m_roots[item.root];
+    const auto dropInfo = [&]() -> Status {
+        if (item.infoName.isEmpty() || ::unlinkat(root.info.fd(), item.infoName.constData(), 0) == 0 || errno == ENOENT)
+            return Status::success();
+        return Status::failure(failureText(errno, root.shown + u"/info/"_s + pathFromNative(item.infoName)));
+    };
+    if (item.kind == Item::Kind::staleInfo)
+        return dropInfo();
+    const UniqueFd &folder = folderOf(root, item.kind);
+    struct stat st;
+    if (::fstatat(folder.fd(), item.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? dropInfo() : Status::failure(failureText(errno));
+    if (st.st_dev != item.device || st.st_ino != item.inode)
+        return std::nullopt;
+    Status removed = removeEntryAt(folder.fd(), item.name, m_entries[index].shown, ReadOnlyFolders::makeWritable);
+    if (!removed.ok)
+        return removed; // an item that stays keeps its info file, so it stays restorable
+    const Status info = dropInfo();
+    if (!info.ok)
+        removed = Status{false, info.error, removed.freedBytes};
+    return removed;
+}
+
+qint64 TrashContents::removableBytes(std::size_t index, LinkTally &tally) const
+{
+    const Item &item = m_items[index];
+    if (item.kind == Item::Kind::refusal || item.kind == Item::Kind::staleInfo)
+        return 0;
+    return removableBytesAt(folderOf(m_roots[item.root], item.kind).fd(), item.name, tally);
+}
+
+} // namespace kavo

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "engine/TreeRemover.h"
+#include "engine/UniqueFd.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kavo {
+
+// What the user's Trashes held at one moment, and the removal of exactly that.
+//
+// Emptying follows the freedesktop.org Trash specification, and goes no further. A Trash on
+// another volume is trusted only when it is what the user or the desktop made:
+// "$top/.Trash" a real folder (not a link) with the sticky bit and in it a real folder
+// "$uid" owned by the user, or "$top/.Trash-$uid" a real folder owned by the user. Anything
+// else is skipped and logged: a world-writable volume (/dev/shm, /tmp, a stick prepared
+// elsewhere) can hold a ".Trash-1000" whose "files" points into a home. The home Trash
+// itself must be a real folder of the user: a link there is refused, not followed.
+//
+// The listing is taken once, at the start: a trashed item with its info file, an item
+// without one, what "expunged" holds. Something trashed while the Trash is being emptied
+// (the desktop writes the info file first, then moves the item in) is not in the listing
+// and stays. An item's info file is removed only after the item is gone, so an item that
+// stays is still restorable. From each accepted root down, every folder is opened with
+// O_NOFOLLOW relative to its parent's descriptor, and entries go by descriptor.
+class TrashContents {
+public:
+    explicit TrashContents(const TrashPlaces &places);
+    ~TrashContents();
+    TrashContents(const TrashContents &) = delete;
+    TrashContents &operator=(const TrashContents &) = delete;
+
+    struct Entry {
+        QString shown;                  // where it is, as messages name it
+        std::optional<QString> refused; // a Trash that may not be emptied, with the reason
+    };
+    const std::vector<Entry> &entries() const { return m_entries; }
+
+    // Removes entry `index` as it was listed; nullopt when it was left alone because
+    // another item has taken its name since the listing.
+    std::optional<Status> remove(std::size_t index);
+    // What removing it would free, removing nothing.
+    qint64 removableBytes(std::size_t index, LinkTally &tally) const;
+
+private:
+    struct Root;
+    struct Item;
+    void listRoot(std::size_t root, bool home);
+    void addRefusal(const QString &shown, const QString &why);
+
+    std::vector<Root> m_roots;
+    std::vector<Item> m_items; // parallel to m_entries
+    std::vector<Entry> m_entries;
+};
+
+} // namespace kavo

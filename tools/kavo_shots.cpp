@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders Kavo's screens in demonstration mode into PNG files, to look at them:
-//   kavo-shots OUTDIR [map]
-// With "map" only the space map's pictures are made.
-// Every pane in light and dark, the tray panel, the Home pane in every skin in both, and the
-// space map three folders down after a real scan of a sample home. Each picture
+//   kavo-shots OUTDIR
+//   kavo-shots OUTDIR map            only the space map's pictures
+//   kavo-shots OUTDIR duplicates     only the Duplicates page after a real search
+// Every pane in light and dark, the tray panel, the Home pane in every skin in both, the
+// space map three folders down after a real scan of a sample home, and the Duplicates page
+// after a real search of it. Each picture
 // is taken once the screen has come to rest. It runs in a throw-away
 // world (preferences and home folder in a temporary folder), so it changes nothing of yours;
 // run it with QT_QPA_PLATFORM=offscreen where there is no display.
@@ -47,7 +49,7 @@ namespace {
 
 constexpr std::pair<Pane, const char *> panes[] = {
     {Pane::home, "home"},   {Pane::cache, "cache"}, {Pane::leftovers, "leftovers"}, {Pane::trash, "trash"},
-    {Pane::large, "large"}, {Pane::apps, "apps"},   {Pane::appdata, "appdata"},     {Pane::map, "map"},
+    {Pane::large, "large"}, {Pane::apps, "apps"},   {Pane::appdata, "appdata"},     {Pane::duplicates, "duplicates"}, {Pane::map, "map"},
     {Pane::history, "history"}, {Pane::settings, "settings"},
 };
 
@@ -302,14 +304,68 @@ void saveMapLevels(MainWindow &window, Model &model, const QString &out)
     }
 }
 
+// Copies of a few photos, a video and an installer spread over the personal folders, as
+// the Duplicates page finds them after a real search; in both appearances and languages.
+void saveDuplicates(MainWindow &window, Model &model, const QString &out)
+{
+    const QString home = Platform::current().homeDir();
+    const auto age = [&home](const QString &path, int daysOld) {
+        QFile file(home + u'/' + path);
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime);
+    };
+    const auto copy = [&home, &age](const QString &from, const QString &to, int daysOld) {
+        QDir().mkpath((home + u'/' + to).section(u'/', 0, -2));
+        QFile::copy(home + u'/' + from, home + u'/' + to);
+        age(to, daysOld);
+    };
+    const auto write = [&home, &age](const QString &path, qint64 bytes, char seed, int daysOld) {
+        QDir().mkpath((home + u'/' + path).section(u'/', 0, -2));
+        QFile file(home + u'/' + path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(bytes, seed));
+        file.close();
+        age(path, daysOld);
+    };
+    write(u"Videos/Holiday 2025.mp4"_s, 48'000'000, 'v', 300);
+    copy(u"Videos/Holiday 2025.mp4"_s, u"Backup/phone/VID_20250812.mp4"_s, 120);
+    copy(u"Videos/Holiday 2025.mp4"_s, u"Desktop/Holiday 2025 (copy).mp4"_s, 12);
+    write(u"Downloads/code_1.95_amd64.deb"_s, 21'000'000, 'd', 40);
+    copy(u"Downloads/code_1.95_amd64.deb"_s, u"Downloads/code_1.95_amd64 (1).deb"_s, 39);
+    write(u"Pictures/2025/beach.jpg"_s, 6'200'000, 'p', 200);
+    copy(u"Pictures/2025/beach.jpg"_s, u"Documents/trip/beach.jpg"_s, 90);
+    copy(u"Pictures/2025/beach.jpg"_s, u"Backup/phone/IMG_0412.jpg"_s, 120);
+    Prefs::set(Prefs::demo, false);
+    model.findDuplicates();
+    waitUntil([&] { return !model.searchingDuplicates(); });
+    model.setPane(Pane::duplicates);
+    window.resize(1100, 1060); // down to the footer
+    for (const char *language : {"en", "id"}) {
+        Prefs::set(Prefs::language, QString::fromLatin1(language));
+        for (const char *appearance : {"terang", "gelap"}) {
+            Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
+            applyAppearance(QString::fromLatin1(appearance));
+            window.rebuild();
+            save(window, u"%1/duplicates-found-%2-%3.png"_s.arg(out, QLatin1StringView(language),
+                                                                QLatin1StringView(appearance)));
+        }
+    }
+    // Ticking the last copy of a group is refused, and the group says why.
+    const DuplicateGroup &photos = model.duplicates().last();
+    model.tickDuplicate(photos.copies.first().path, true);
+    save(window, u"%1/duplicates-refused-id-gelap.png"_s.arg(out));
+    Prefs::set(Prefs::language, u"en"_s);
+    window.resize(1100, 720);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const bool mapOnly = argc == 3 && std::strcmp(argv[2], "map") == 0;
-    if (argc != 2 && !mapOnly) {
-        std::fputs("usage: kavo-shots OUTDIR [map]\n", stderr);
+    const QByteArray only = argc == 3 ? QByteArray(argv[2]) : QByteArray();
+    if (argc != 2 && only != "map" && only != "duplicates") {
+        std::fputs("usage: kavo-shots OUTDIR [map|duplicates]\n", stderr);
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -332,8 +388,12 @@ int main(int argc, char *argv[])
     elsewhere.setGeometry(0, 0, 1, 1);
     elsewhere.show();
     elsewhere.activateWindow();
-    if (mapOnly) {
+    if (only == "map") {
         saveMapLevels(window, model, out);
+        return 0;
+    }
+    if (only == "duplicates") {
+        saveDuplicates(window, model, out);
         return 0;
     }
     for (const char *appearance : {"terang", "gelap"}) {
@@ -385,5 +445,6 @@ int main(int argc, char *argv[])
         }
     }
     saveMapLevels(window, model, out);
+    saveDuplicates(window, model, out);
     return 0;
 }

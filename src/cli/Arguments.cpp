@@ -16,7 +16,7 @@ struct CommandShape {
     Command command;
     QSet<QString> flags;
     QSet<QString> valueOptions = {}; // given as "--name value" or "--name=value"
-    bool takesPath = false;          // one argument that is not an option
+    enum class Paths { none, one, many } paths = Paths::none; // arguments that are not options
 };
 
 const QList<CommandShape> &commandShapes()
@@ -25,7 +25,8 @@ const QList<CommandShape> &commandShapes()
         {{u"report"_s}, Command::report, {u"--json"_s}},
         {{u"clean"_s, u"caches"_s}, Command::cleanCaches, {u"--json"_s, u"--dry-run"_s}},
         {{u"empty-trash"_s}, Command::emptyTrash, {u"--json"_s, u"--yes"_s, u"-y"_s}},
-        {{u"map"_s}, Command::map, {u"--json"_s}, {u"--depth"_s, u"--largest"_s}, true},
+        {{u"map"_s}, Command::map, {u"--json"_s}, {u"--depth"_s, u"--largest"_s}, CommandShape::Paths::one},
+        {{u"duplicates"_s}, Command::duplicates, {u"--json"_s}, {u"--min-size"_s}, CommandShape::Paths::many},
     };
     return shapes;
 }
@@ -59,8 +60,8 @@ constexpr int maxDepth = 100;
 // The largest files are kept in memory while the walk runs: a bound keeps that small.
 constexpr int maxLargest = 100'000;
 
-// An empty text when the value fits the option, else what is wrong with it.
-QString setValue(Options &options, const QString &option, const QString &value)
+// A count of levels or of files, within its bound.
+QString setCount(Options &options, const QString &option, const QString &value)
 {
     const bool isDepth = option == u"--depth"_s;
     const int most = isDepth ? maxDepth : maxLargest;
@@ -72,6 +73,32 @@ QString setValue(Options &options, const QString &option, const QString &value)
             .arg(most);
     (isDepth ? options.depth : options.largest) = number;
     return {};
+}
+
+// A byte count as written, without units: what a script passes on is never misread.
+QString setMinSize(Options &options, const QString &option, const QString &value)
+{
+    bool whole = false;
+    const qint64 bytes = value.toLongLong(&whole);
+    if (!whole || bytes < 1)
+        return kavo::tr(u"%1 harus jumlah byte, bilangan bulat dari 1: %2"_s,
+                        u"%1 must be a number of bytes, a whole number from 1: %2"_s)
+            .arg(option, value);
+    options.minSize = bytes;
+    return {};
+}
+
+// An empty text when the value fits the option, else what is wrong with it.
+QString setValue(Options &options, const QString &option, const QString &value)
+{
+    return option == u"--min-size"_s ? setMinSize(options, option, value) : setCount(options, option, value);
+}
+
+bool takesPath(const CommandShape &shape, const Options &options, const QString &argument)
+{
+    if (argument.isEmpty() || argument.startsWith(u'-'))
+        return false;
+    return shape.paths == CommandShape::Paths::many || (shape.paths == CommandShape::Paths::one && options.path.isEmpty());
 }
 
 Parsed parseCommand(const CommandShape &shape, const QStringList &rest)
@@ -90,8 +117,9 @@ Parsed parseCommand(const CommandShape &shape, const QStringList &rest)
                 return refuse(error);
         } else if (shape.flags.contains(argument)) {
             setFlag(options, argument);
-        } else if (shape.takesPath && options.path.isEmpty() && !argument.isEmpty() && !argument.startsWith(u'-')) {
-            options.path = argument;
+        } else if (takesPath(shape, options, argument)) {
+            options.paths.append(argument);
+            options.path = options.paths.first();
         } else {
             return refuse(unknownArgument(shape, argument));
         }
@@ -140,6 +168,9 @@ QString usage()
         "                                    tingkat pertama hanya 10 isi terbesar per folder\n"
         "  kavo map [PATH] --largest N [--json]\n"
         "                                    N berkas terbesar di mana pun di bawah PATH\n"
+        "  kavo duplicates [PATH...] [--min-size BYTES] [--json]\n"
+        "                                    file dengan isi sama di PATH (bawaan: Home), mulai\n"
+        "                                    dari yang paling boros; bawaan --min-size 1048576\n"
         "  kavo --help | --version\n"
         "\n"
         "Kode keluar: 0 selesai, 1 ada yang gagal dihapus atau PATH tidak bisa dibuka,\n"
@@ -156,6 +187,10 @@ QString usage()
         "                                    10 largest entries of each below the first level\n"
         "  kavo map [PATH] --largest N [--json]\n"
         "                                    the N largest files anywhere below PATH\n"
+        "  kavo duplicates [PATH...] [--min-size BYTES] [--json]\n"
+        "                                    files with the same content below PATH (default:\n"
+        "                                    Home), most wasteful first; --min-size 1048576 unless\n"
+        "                                    given\n"
         "  kavo --help | --version\n"
         "\n"
         "Exit codes: 0 done, 1 something could not be removed or PATH cannot be opened,\n"

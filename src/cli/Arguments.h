@@ -7,7 +7,7 @@
 
 namespace kavo::cli {
 
-enum class Command { help, version, report, cleanCaches, emptyTrash, map };
+enum class Command { help, version, report, cleanCaches, emptyTrash, map, duplicates };
 
 // What the person asked for on the command line.
 struct Options {
@@ -18,6 +18,8 @@ struct Options {
     QString path = {}; // `map`: the folder to rank; empty for the home folder
     int depth = 1;     // `map`: how many levels are shown, 1 for the folder's own entries
     int largest = 0;   // `map`: list this many of the largest files below instead; 0 for the ranking
+    QStringList paths = {};          // `duplicates`: the folders to search; none for the home folder
+    qint64 minSize = 1024 * 1024;    // `duplicates`: smaller files are not compared
 };
 
 // The exit codes of every command.

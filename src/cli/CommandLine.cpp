@@ -3,6 +3,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/CleanCaches.h"
+#include "cli/Duplicates.h"
 #include "cli/EmptyTrash.h"
 #include "cli/Interrupt.h"
 #include "cli/Report.h"
@@ -36,6 +37,7 @@ int runCommand(const Options &options)
     case Command::cleanCaches: return runCleanCaches(options);
     case Command::emptyTrash: return runEmptyTrash(options);
     case Command::map: return runMap(options);
+    case Command::duplicates: return runDuplicates(options);
     }
     return exitUsage;
 }

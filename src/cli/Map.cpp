@@ -4,68 +4,22 @@
 
 #include "cli/Interrupt.h"
 #include "cli/Json.h"
+#include "cli/NamedFolder.h"
 #include "cli/Table.h"
 #include "cli/Terminal.h"
-#include "core/Escaped.h"
-#include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
-#include "engine/UniqueFd.h"
 #include "space/KeptSizes.h"
 #include "space/MapLevelReader.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace kavo::cli {
 
 namespace {
-
-QString workingFolder()
-{
-    char *cwd = ::getcwd(nullptr, 0);
-    const QString folder = cwd ? pathFromNative(cwd) : QString();
-    std::free(cwd);
-    return folder;
-}
-
-// The folder as given, absolute, without "." or empty components or a trailing "/".
-// ".." stays: only the file system knows where it leads when a link stands before it.
-QString absoluteFolder(const QString &given)
-{
-    if (given.isEmpty())
-        return Engine::url(u"~"_s);
-    const QString path = given.startsWith(u'/') ? given : workingFolder() + u'/' + given;
-    QStringList components;
-    for (const QString &component : path.split(u'/')) {
-        if (!component.isEmpty() && component != u"."_s)
-            components.append(component);
-    }
-    return u'/' + components.join(u'/');
-}
-
-// Why `folder` cannot be ranked, as a line for standard error; empty when it can.
-QString whyNotRankable(const QString &folder)
-{
-    const UniqueFd opened(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const int error = errno;
-    if (opened.isOpen())
-        return {};
-    const QString shown = escapedControls(displayPath(folder));
-    if (error == ENOENT)
-        return kavo::tr(u"kavo: %1 tidak ada.\n"_s, u"kavo: %1 does not exist.\n"_s).arg(shown);
-    if (error == ENOTDIR)
-        return kavo::tr(u"kavo: %1 bukan folder.\n"_s, u"kavo: %1 is not a folder.\n"_s).arg(shown);
-    return kavo::tr(u"kavo: %1 tidak bisa dibuka: %2\n"_s, u"kavo: %1 cannot be opened: %2\n"_s)
-        .arg(shown, QString::fromLocal8Bit(std::strerror(error)));
-}
 
 QString measuringLine(const QString &path)
 {
@@ -168,7 +122,7 @@ int print(const std::optional<Found> &found, const Options &options, QJsonObject
 int runMap(const Options &options)
 {
     const QString folder = absoluteFolder(options.path);
-    if (const QString why = whyNotRankable(folder); !why.isEmpty()) {
+    if (const QString why = whyNotOpenable(folder); !why.isEmpty()) {
         Terminal::err(why);
         return exitFailed;
     }

@@ -94,12 +94,7 @@ QString Table::render() const
 
 QString readablePath(const QString &path)
 {
-    const QString home = Platform::current().homeDir();
-    if (path == home)
-        return u"~"_s;
-    if (path.startsWith(home + u'/'))
-        return u"~"_s + displayPath(path.sliced(home.size()));
-    return displayPath(path);
+    return displayPathFromHome(path, Platform::current().homeDir());
 }
 
 } // namespace kavo::cli

@@ -34,6 +34,8 @@ public:
     Progress();
     ~Progress();
     void show(const QString &text);
+    // False when nothing would show: a caller may then skip making the text.
+    bool isEnabled() const { return m_enabled; }
     void clear();
 
 private:

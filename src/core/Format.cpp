@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Format.h"
 
+#include "core/Text.h"
+
 #include <QLocale>
 #include <array>
 
@@ -70,6 +72,14 @@ QString fmt(qint64 bytes)
             return number(scaled, unit.fractionDigits) + u' ' + QLatin1StringView(unit.name);
     }
     return {};
+}
+
+QString shortDate(const QDateTime &when)
+{
+    using namespace Qt::StringLiterals;
+    const bool indonesian = kavo::tr(u"id"_s, u"en"_s) == u"id"_s;
+    const QLocale locale = indonesian ? QLocale(QLocale::Indonesian) : QLocale(QLocale::English);
+    return locale.toString(when.date(), indonesian ? u"d MMM yyyy"_s : u"MMM d, yyyy"_s);
 }
 
 } // namespace kavo

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace kavo {
@@ -10,5 +11,8 @@ namespace kavo {
 // no fraction for bytes and KB, one digit for MB, two for GB and above, trailing zeros
 // dropped, and the decimal separator of the default locale. Zero or less is "0 MB".
 QString fmt(qint64 bytes);
+
+// A file's date in a list, in the current language: "3 Mar 2026" or "Mar 3, 2026".
+QString shortDate(const QDateTime &when);
 
 } // namespace kavo

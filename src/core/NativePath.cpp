@@ -152,4 +152,13 @@ bool hasInvalidBytes(const QString &path)
     return found;
 }
 
+QString displayPathFromHome(const QString &path, const QString &home)
+{
+    if (path == home)
+        return QStringLiteral("~");
+    if (path.startsWith(home + u'/'))
+        return u'~' + displayPath(path.sliced(home.size()));
+    return displayPath(path);
+}
+
 } // namespace kavo

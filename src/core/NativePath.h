@@ -24,6 +24,9 @@ QString pathFromNative(QByteArrayView bytes);
 // The path as a person reads it: each escaped byte shown as U+FFFD. Only for display.
 QString displayPath(const QString &path);
 
+// displayPath with `home` and what lies below it written from "~". Only for display.
+QString displayPathFromHome(const QString &path, const QString &home);
+
 // True when the path holds bytes that are not valid UTF-8 (it has escapes).
 bool hasInvalidBytes(const QString &path);
 

@@ -68,6 +68,7 @@ constexpr SymbolGlyph table[] = {
     {"sparkles.rectangle.stack", 0xe661},        // auto_awesome_motion
     {"square.grid.2x2", 0xe9b0},                 // grid_view
     {"square.grid.3x3", 0xe5c3},                 // apps
+    {"square.on.square", 0xe14d},                // content_copy
     {"sun.max", 0xe518},                         // light_mode
     {"theatermasks", 0xea66},                    // theater_comedy
     {"trash", 0xe872},                           // delete

@@ -47,6 +47,8 @@ void Model::stopWork()
     m_stop = makeStopFlag();
     m_levelStop->store(true);
     m_levelStop = makeStopFlag();
+    m_duplicateStop->store(true);
+    m_duplicateStop = makeStopFlag();
     stopRemoval();
 }
 

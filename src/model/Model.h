@@ -5,11 +5,13 @@
 #include "core/CacheTarget.h"
 #include "core/Category.h"
 #include "core/Clock.h"
+#include "core/DuplicateGroup.h"
 #include "core/FileItem.h"
 #include "core/Pane.h"
 #include "core/Phase.h"
 #include "core/MapLevel.h"
 #include "core/SpaceItem.h"
+#include "engine/DuplicateFinder.h"
 #include "engine/Engine.h"
 #include "engine/Removal.h"
 #include "engine/Stop.h"
@@ -124,6 +126,19 @@ public:
     const QList<MapEntry> &largestFiles() const { return m_largestFiles; }
     // Whether the space map shows its folders or the largest files.
     MapView mapView() const { return m_mapView; }
+    // Copies of the same files in the personal folders, the most wasteful groups first; at
+    // most maxDuplicateGroups of them, the rest counted in duplicatesLeftOut.
+    const QList<DuplicateGroup> &duplicates() const { return m_duplicates; }
+    int duplicatesLeftOut() const { return m_duplicatesLeftOut; }
+    // When the last search of duplicates ended; nullopt before the first.
+    const std::optional<QDateTime> &duplicatesSearchedAt() const { return m_duplicatesSearchedAt; }
+    bool searchingDuplicates() const { return m_searchingDuplicates; }
+    const Engine::DuplicateProgress &duplicateProgress() const { return m_duplicateProgress; }
+    // The copies ticked to go to the Trash. Never every copy of a group.
+    const QSet<QString> &duplicateTicked() const { return m_duplicateTicked; }
+    // The first copy of the group whose last copy was just refused a tick, or empty: that
+    // group says why.
+    const QString &duplicateRefused() const { return m_duplicateRefused; }
 
     void setFree(qint64 value);
     void setTotal(qint64 value);
@@ -161,6 +176,13 @@ public:
     void setMeasuringLevel(bool value);
     void setLargestFiles(const QList<MapEntry> &value);
     void setMapView(MapView value);
+    void setDuplicates(const QList<DuplicateGroup> &value);
+    void setDuplicatesLeftOut(int value);
+    void setDuplicatesSearchedAt(const std::optional<QDateTime> &value);
+    void setSearchingDuplicates(bool value);
+    void setDuplicateProgress(const Engine::DuplicateProgress &value);
+    void setDuplicateTicked(const QSet<QString> &value);
+    void setDuplicateRefused(const QString &value);
 
     // ---- Derived values
     qint64 quickTotal() const;
@@ -202,6 +224,11 @@ public:
     double uptime() const;
     // Swap has grown large or the computer has run for days.
     bool suggestRestart() const;
+    // The ticked copies and what they take.
+    QList<DuplicateCopy> duplicateTickedCopies() const;
+    // The home folder, for views that write paths below it with "~".
+    QString homeFolder() const;
+    qint64 duplicateTickedSize() const;
 
     // ---- Operations
     // A full measurement in two published stages, unless one runs or in demonstration mode.
@@ -278,6 +305,19 @@ public:
     // Logs, then asks the desktop session to restart (it shows its own confirmation).
     void restartMac();
 
+    // Looks for copies of the same files in the personal folders of the home: the whole home
+    // but its hidden entries, the data areas and the caches. Unless a search runs. Each group
+    // keeps its oldest copy unticked and ticks the others.
+    void findDuplicates();
+    // Ticks or unticks one copy. A tick that would leave its group without a copy is refused:
+    // false, and the group is named in duplicateRefused.
+    bool tickDuplicate(const QString &path, bool on);
+    // Ends the search under way within a second; the groups found before stay.
+    void stopDuplicateSearch();
+    // Asks, naming how many copies and how much, then moves the ticked copies to the Trash.
+    void trashDuplicates();
+    static constexpr int maxDuplicateGroups = 200;
+
     // Fills the Model with the fixed sample figures of demonstration mode.
     void loadDemo();
 
@@ -317,6 +357,13 @@ signals:
     void measuringLevelChanged();
     void largestFilesChanged();
     void mapViewChanged();
+    void duplicatesChanged();
+    void duplicatesLeftOutChanged();
+    void duplicatesSearchedAtChanged();
+    void searchingDuplicatesChanged();
+    void duplicateProgressChanged();
+    void duplicateTickedChanged();
+    void duplicateRefusedChanged();
 
 private:
     // A removal as a worker plans it: the plan, with what the plan left out and why.
@@ -352,6 +399,11 @@ private:
     // The open level is read again once folders in it went: they leave its list.
     void reopenMapLevelAfter(const QSet<QString> &removed);
     void finishMapLevel(quint64 request, Engine::MapLevelRead read);
+    void finishDuplicates(const Engine::DuplicateResult &found);
+    void removeDuplicates(const QList<DuplicateCopy> &copies);
+    // Copies that went leave their groups; a group left with one copy goes.
+    void dropRemovedDuplicates(const QSet<QString> &removed);
+    void finishTrashDuplicates(const Engine::RemovalReport &report, const QStringList &leftAlone);
     void dropRemoved(const QSet<QString> &removed);
     void finishTrashMapItem(const MapEntry &entry, const Engine::RemovalReport &report);
     // Leftovers planned for the Trash, looked at again on the worker first.
@@ -374,7 +426,7 @@ private:
     // the Model's state (applyReport), then handed to `done` for the caller's messages.
     void removeInBackground(std::function<PlannedRemoval()> plan, RemovalDone done);
     // What a removal changes in the Model, in one place: removed items leave the leftovers,
-    // the space map, Downloads and Applications; the Trash's size follows what was moved
+    // the space map, Downloads, Applications and the duplicates; the Trash's size follows what was moved
     // into it and what emptying it removed.
     void applyReport(const Engine::RemovalReport &report);
 
@@ -445,6 +497,14 @@ private:
     std::optional<qint64> m_trashBytes;
     bool m_removing = false;
     QList<Engine::EntryReport> m_lastFailures;
+    QList<DuplicateGroup> m_duplicates;
+    int m_duplicatesLeftOut = 0;
+    std::optional<QDateTime> m_duplicatesSearchedAt;
+    bool m_searchingDuplicates = false;
+    Engine::DuplicateProgress m_duplicateProgress;
+    QSet<QString> m_duplicateTicked;
+    QString m_duplicateRefused;
+    StopFlag m_duplicateStop = makeStopFlag();
 };
 
 } // namespace kavo

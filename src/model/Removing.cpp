@@ -67,6 +67,7 @@ void Model::applyReport(const Engine::RemovalReport &report)
     }
     if (!removed.isEmpty()) {
         dropRemoved(removed);
+        dropRemovedDuplicates(removed);
         QList<FileItem> downloads = m_downloads;
         downloads.removeIf([&removed](const FileItem &item) { return removed.contains(item.url); });
         setDownloads(downloads);

@@ -71,13 +71,6 @@ QString lastComponent(const QString &path)
     return displayPath(path.mid(path.lastIndexOf(u'/') + 1));
 }
 
-QString shortDate(const QDateTime &when)
-{
-    const bool indonesian = kavo::tr(u"id"_s, u"en"_s) == u"id"_s;
-    const QLocale locale = indonesian ? QLocale(QLocale::Indonesian) : QLocale(QLocale::English);
-    return locale.toString(when.date(), indonesian ? u"d MMM yyyy"_s : u"MMM d, yyyy"_s);
-}
-
 template <typename Item>
 qint64 sizeOf(const QList<Item> &items)
 {

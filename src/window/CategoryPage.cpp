@@ -14,6 +14,7 @@
 #include "space/views/MeasuringCard.h"
 #include "window/CategoryContent.h"
 #include "window/CategoryLayoutSwitch.h"
+#include "window/DuplicatesContent.h"
 #include "window/ResultChip.h"
 
 #include <QHBoxLayout>
@@ -57,6 +58,11 @@ QString explanation(Pane id)
     case Pane::apps:
         return kavo::tr(u"Aplikasi terbesar. Uninstall ikut membuang data, cache, dan pengaturannya."_s,
                         u"Your largest apps. Uninstalling also removes their data, caches and settings."_s);
+    case Pane::duplicates:
+        return kavo::tr(u"Salinan file yang sama di folder pribadi Anda, mulai dari yang paling boros. Salinan "
+                        u"tertua tetap disimpan; yang dicentang dipindah ke Trash."_s,
+                        u"Copies of the same file in your personal folders, the most wasteful first. The oldest "
+                        u"copy stays; the ticked ones go to the Trash."_s);
     default:
         return kavo::tr(
             u"Data besar yang aman dirapikan hanya dengan cara tertentu. Setiap tindakan meminta konfirmasi."_s,
@@ -98,9 +104,20 @@ CategoryPage::CategoryPage(Model &model, Pane id, QWidget *parent)
         connect(&model, &Model::scanningSpaceChanged, this,
                 [this] { m_measuring->setVisible(m_model.scanningSpace()); });
     }
-    m_content = new CategoryContent(model, id, m_column);
-    m_content->setGrid(id == Pane::large && storedGrid());
-    m_stack->addWidget(m_content);
+    if (id == Pane::duplicates) {
+        m_measuring = new MeasuringCard(model, MeasuringCard::Feed::duplicates, m_column);
+        m_measuring->setObjectName(u"measuring"_s);
+        m_measuring->setVisible(model.searchingDuplicates());
+        m_stack->addWidget(m_measuring);
+        connect(&model, &Model::searchingDuplicatesChanged, this,
+                [this] { m_measuring->setVisible(m_model.searchingDuplicates()); });
+        m_duplicates = new DuplicatesContent(model, m_column);
+        m_stack->addWidget(m_duplicates);
+    } else {
+        m_content = new CategoryContent(model, id, m_column);
+        m_content->setGrid(id == Pane::large && storedGrid());
+        m_stack->addWidget(m_content);
+    }
     m_stack->addStretch(1);
     setSeeThroughContent(this, m_column);
 
@@ -112,6 +129,8 @@ CategoryPage::CategoryPage(Model &model, Pane id, QWidget *parent)
 
 QString CategoryPage::title() const
 {
+    if (m_id == Pane::duplicates)
+        return kavo::tr(u"Duplikat"_s, u"Duplicates"_s);
     for (const Category &category : m_model.categories())
         if (category.id == m_id)
             return category.title;

@@ -11,12 +11,14 @@ namespace kavo {
 
 class CategoryContent;
 class CategoryLayoutSwitch;
+class DuplicatesContent;
 class MeasuringCard;
 class Model;
 class ResultChip;
 class Spring;
 
-// The detail page of one category: cache, leftovers, trash, large, apps or appdata.
+// The detail page of one category: cache, leftovers, trash, large, apps, appdata or
+// duplicates.
 // Every page has the same frame, a title with its risk badge and a sentence on what the
 // category is, the last result, then the page's own list and action. The pane is fixed
 // at creation. The page only reads the Model and calls its operations; the one thing it
@@ -29,7 +31,9 @@ public:
 
     Pane pane() const { return m_id; }
     QString title() const;
+    // Null on the `duplicates` page, which has its own.
     CategoryContent *content() const { return m_content; }
+    DuplicatesContent *duplicates() const { return m_duplicates; }
     // Null except on the `large` page.
     CategoryLayoutSwitch *layoutSwitch() const { return m_switch; }
 
@@ -53,6 +57,7 @@ private:
     bool m_chipWanted = false;
     MeasuringCard *m_measuring = nullptr;
     CategoryContent *m_content = nullptr;
+    DuplicatesContent *m_duplicates = nullptr;
     CategoryLayoutSwitch *m_switch = nullptr;
 };
 

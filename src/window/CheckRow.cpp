@@ -3,6 +3,7 @@
 
 #include "core/SystemWords.h"
 #include "core/Format.h"
+#include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "look/PlainLabel.h"
@@ -55,6 +56,12 @@ CheckRow::CheckRow(const Content &content, bool on, QWidget *parent)
     row->addWidget(iconLabel(content.icon, this));
     row->addWidget(textColumn(), 1);
 
+    if (!content.opened.isEmpty()) {
+        m_open = new FileGlyphButton(u"arrow.up.right.square"_s, kavo::tr(u"Buka"_s, u"Open"_s), this);
+        m_open->setAccessibleName(kavo::tr(u"Buka %1"_s, u"Open %1"_s).arg(content.title));
+        connect(m_open, &QAbstractButton::clicked, this, &CheckRow::open);
+        row->addWidget(m_open);
+    }
     m_reveal = new FileGlyphButton(u"magnifyingglass"_s, systemWord(SystemWord::showInFileManager), this);
     connect(m_reveal, &QAbstractButton::clicked, this, &CheckRow::reveal);
     row->addWidget(m_reveal);
@@ -95,6 +102,12 @@ void CheckRow::setOn(bool on)
 void CheckRow::reveal()
 {
     Platform::current().reveal({m_content.revealed});
+}
+
+void CheckRow::open()
+{
+    // The exact bytes of the name, which need not be UTF-8.
+    Platform::current().open(QUrl::fromEncoded("file://" + nativePath(m_content.opened).toPercentEncoding("/")));
 }
 
 } // namespace kavo

@@ -52,7 +52,8 @@ QWidget *MainView::buildPage(Pane pane)
     case Pane::trash:
     case Pane::large:
     case Pane::apps:
-    case Pane::appdata: return new CategoryPage(m_model, pane);
+    case Pane::appdata:
+    case Pane::duplicates: return new CategoryPage(m_model, pane);
     case Pane::settings: return settingsPage();
     case Pane::history: return new LogPane(m_model.viewJobs());
     }

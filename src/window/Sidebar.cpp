@@ -106,6 +106,7 @@ Sidebar::Sidebar(Model &model, QWidget *parent) : QListWidget(parent), m_model(m
     addPane(Pane::large, kavo::tr(u"File besar"_s, u"Large files"_s), u"doc.on.doc"_s);
     addPane(Pane::apps, kavo::tr(u"Aplikasi"_s, u"Applications"_s), u"square.grid.3x3"_s);
     addPane(Pane::appdata, kavo::tr(u"Data aplikasi"_s, u"App data"_s), u"externaldrive"_s);
+    addPane(Pane::duplicates, kavo::tr(u"Duplikat"_s, u"Duplicates"_s), u"square.on.square"_s);
     addHeader(kavo::tr(u"Pahami"_s, u"Understand"_s));
     addPane(Pane::map, SpacePane::title(), u"chart.bar.xaxis"_s);
     addPane(Pane::history, kavo::tr(u"Riwayat"_s, u"History"_s), u"clock"_s);

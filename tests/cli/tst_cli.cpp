@@ -140,6 +140,9 @@ private slots:
     void mapMarksUnreadableFolders();
     void mapLeavesOtherFileSystemsClosed();
     void mapListsTheLargestFiles();
+    void duplicatesListsTheGroups();
+    void duplicatesOfNamedFolders();
+    void duplicatesRefusesWhatIsNotAFolder();
 };
 
 void TestCli::usageErrorsExitTwo_data()
@@ -157,6 +160,10 @@ void TestCli::usageErrorsExitTwo_data()
     QTest::newRow("map two paths") << QStringList{u"map"_s, u"/tmp"_s, u"/usr"_s};
     QTest::newRow("map largest 0") << QStringList{u"map"_s, u"--largest"_s, u"0"_s};
     QTest::newRow("map largest without value") << QStringList{u"map"_s, u"--largest"_s};
+    QTest::newRow("duplicates min-size 0") << QStringList{u"duplicates"_s, u"--min-size"_s, u"0"_s};
+    QTest::newRow("duplicates min-size with a unit") << QStringList{u"duplicates"_s, u"--min-size=1M"_s};
+    QTest::newRow("duplicates min-size without value") << QStringList{u"duplicates"_s, u"--min-size"_s};
+    QTest::newRow("duplicates depth") << QStringList{u"duplicates"_s, u"--depth"_s, u"2"_s};
 }
 
 void TestCli::usageErrorsExitTwo()
@@ -175,7 +182,8 @@ void TestCli::helpAndVersion()
     const World world;
     const Run help = world.run({u"--help"_s});
     QCOMPARE(help.code, 0);
-    for (const char *command : {"kavo report", "kavo clean caches", "kavo empty-trash", "kavo map", "--depth N"})
+    for (const char *command :
+         {"kavo report", "kavo clean caches", "kavo empty-trash", "kavo map", "--depth N", "kavo duplicates", "--min-size"})
         QVERIFY2(help.out.contains(command), help.out.constData());
     const Run version = world.run({u"--version"_s});
     QCOMPARE(version.code, 0);
@@ -381,6 +389,7 @@ void TestCli::interruptedCommandExits130_data()
     QTest::addColumn<int>("filesPerFolder"); // enough work that Ctrl+C lands in the middle of it
     QTest::newRow("report") << QStringList{u"report"_s, u"--json"_s} << 1;
     QTest::newRow("map") << QStringList{u"map"_s, u"--depth"_s, u"3"_s, u"--json"_s} << 60;
+    QTest::newRow("duplicates") << QStringList{u"duplicates"_s, u"--min-size"_s, u"1"_s, u"--json"_s} << 60;
 }
 
 void TestCli::interruptedCommandExits130()
@@ -911,6 +920,90 @@ void TestCli::mapListsTheLargestFiles()
     const QString out = QString::fromUtf8(text.out);
     QVERIFY2(out.contains(u"~/Projects/a.bin"_s) && out.contains(u"~/Projects/sub/b.bin"_s), text.out.constData());
     QVERIFY2(!out.contains(u"link.bin"_s) && !out.contains(u"film.bin"_s), text.out.constData());
+namespace {
+
+// Two groups in the home: a photo in three folders (one of them hidden, which the command
+// line searches like any other folder) and an installer twice; a file of the photo's size
+// with other content.
+void buildCopies(const World &world)
+{
+    for (const char *path : {"Pictures/trip.jpg", "Backup/trip.jpg", ".old/trip.jpg"})
+        test::writeFile(world.path(QString::fromLatin1(path)), QByteArray(2'000'000, 'p'));
+    test::writeFile(world.path(u"Pictures/other.jpg"_s), QByteArray(2'000'000, 'o'));
+    for (const char *path : {"Downloads/setup.run", "Downloads/setup (1).run"})
+        test::writeFile(world.path(QString::fromLatin1(path)), QByteArray(1'200'000, 's'));
+    test::writeFile(world.path(u"Downloads/small-a"_s), QByteArray(1000, 'x'));
+    test::writeFile(world.path(u"Downloads/small-b"_s), QByteArray(1000, 'x'));
+}
+
+QStringList sortedPaths(const QJsonValue &group)
+{
+    QStringList paths;
+    for (const QJsonValue &path : group[u"paths"_s].toArray())
+        paths.append(path.toString());
+    paths.sort();
+    return paths;
+}
+
+} // namespace
+
+void TestCli::duplicatesListsTheGroups()
+{
+    const World world;
+    buildCopies(world);
+    const Run json = world.run({u"duplicates"_s, u"--json"_s});
+    QCOMPARE(json.code, 0);
+    const QJsonArray groups = json.json()[u"groups"_s].toArray();
+    QCOMPARE(groups.size(), 2); // the small copies are under the 1 MiB minimum
+    QCOMPARE(groups[0][u"size"_s].toInteger(), 2'000'000);
+    QCOMPARE(sortedPaths(groups[0]), (QStringList{world.path(u".old/trip.jpg"_s), world.path(u"Backup/trip.jpg"_s),
+                                                  world.path(u"Pictures/trip.jpg"_s)}));
+    QCOMPARE(groups[1][u"size"_s].toInteger(), 1'200'000);
+    QCOMPARE(json.json()[u"wasted"_s].toInteger(), 2 * 2'000'000 + 1'200'000);
+    QVERIFY(!groups[0].toObject().contains(u"pathsHex"_s));
+
+    const Run small = world.run({u"duplicates"_s, u"--min-size=1000"_s, u"--json"_s});
+    QCOMPARE(small.json()[u"groups"_s].toArray().size(), 3);
+
+    const Run text = world.run({u"duplicates"_s});
+    QCOMPARE(text.code, 0);
+    QVERIFY2(text.out.contains("3 copies of 2 MB") && text.out.contains("~/Backup/trip.jpg")
+                 && text.out.contains("5.2 MB"),
+             text.out.constData());
+}
+
+// Only below the folders named; a name that is not UTF-8 carries its bytes.
+void TestCli::duplicatesOfNamedFolders()
+{
+    World world;
+    world.setWorkingFolder(world.home()); // "Backup" is relative to it
+    buildCopies(world);
+    const QByteArray odd = QFile::encodeName(world.path(u"Backup"_s)) + "/trip-\xff.jpg";
+    QVERIFY(QFile::copy(world.path(u"Pictures/trip.jpg"_s), world.path(u"Backup/plain.jpg"_s)));
+    QVERIFY(::rename(QFile::encodeName(world.path(u"Backup/plain.jpg"_s)).constData(), odd.constData()) == 0);
+    const Run run = world.run({u"duplicates"_s, world.path(u"Pictures"_s), u"Backup"_s, u"--json"_s});
+    ::unlink(odd.constData()); // QTemporaryDir cannot remove such a name
+    QCOMPARE(run.code, 0);
+    const QJsonArray groups = run.json()[u"groups"_s].toArray();
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(sortedPaths(groups[0]), (QStringList{world.path(u"Backup/trip-\uFFFD.jpg"_s), world.path(u"Backup/trip.jpg"_s),
+                                                  world.path(u"Pictures/trip.jpg"_s)}));
+    const QJsonArray hex = groups[0][u"pathsHex"_s].toArray();
+    QCOMPARE(hex.size(), 3);
+    QVERIFY(hex.contains(QString::fromLatin1(odd.toHex())));
+}
+
+void TestCli::duplicatesRefusesWhatIsNotAFolder()
+{
+    const World world;
+    buildCopies(world);
+    const Run missing = world.run({u"duplicates"_s, world.path(u"Pictures"_s), world.path(u"nowhere"_s)});
+    QCOMPARE(missing.code, 1);
+    QVERIFY(missing.out.isEmpty());
+    QVERIFY2(missing.err.contains(u"does not exist"_s), qPrintable(missing.err));
+    const Run file = world.run({u"duplicates"_s, world.path(u"Pictures/trip.jpg"_s)});
+    QCOMPARE(file.code, 1);
+    QVERIFY2(file.err.contains(u"is not a folder"_s), qPrintable(file.err));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

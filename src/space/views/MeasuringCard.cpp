@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "space/views/MeasuringCard.h"
 
+#include "core/Format.h"
 #include "core/Text.h"
 #include "look/PlainLabel.h"
 #include "look/RollingLabel.h"
@@ -26,9 +27,12 @@ constexpr int glideMs = 300;
 constexpr int pulseMs = 1600;
 } // namespace
 
-MeasuringCard::MeasuringCard(Model &model, QWidget *parent)
+MeasuringCard::MeasuringCard(Model &model, QWidget *parent) : MeasuringCard(model, Feed::spaceScan, parent) {}
+
+MeasuringCard::MeasuringCard(Model &model, Feed feed, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_feed(feed)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 14, 14, 14);
@@ -40,7 +44,10 @@ MeasuringCard::MeasuringCard(Model &model, QWidget *parent)
     auto *column = new QVBoxLayout;
     column->setSpacing(6);
     auto *heading = new QHBoxLayout;
-    auto *title = new PlainLabel(kavo::tr(u"Mengukur folder Anda"_s, u"Measuring your folders"_s), this);
+    auto *title = new PlainLabel(feed == Feed::duplicates
+                                     ? kavo::tr(u"Mencari file duplikat"_s, u"Looking for duplicate files"_s)
+                                     : kavo::tr(u"Mengukur folder Anda"_s, u"Measuring your folders"_s),
+                                 this);
     title->setFont(textStyle(TextStyle::headline));
     heading->addWidget(title);
     heading->addStretch();
@@ -73,11 +80,39 @@ MeasuringCard::MeasuringCard(Model &model, QWidget *parent)
     m_pulse.setKeyValueAt(1, 1.0);
     connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this] { update(m_symbolSlot->geometry()); });
 
-    m_shown = qBound(0.0, m_model.spaceProgress(), 1.0);
+    m_shown = progress();
     updateProgress();
     updateDetail();
-    connect(&m_model, &Model::spaceProgressChanged, this, &MeasuringCard::updateProgress);
-    connect(&m_model, &Model::spaceCurrentChanged, this, &MeasuringCard::updateDetail);
+    if (feed == Feed::duplicates) {
+        connect(&m_model, &Model::duplicateProgressChanged, this, &MeasuringCard::updateProgress);
+        connect(&m_model, &Model::duplicateProgressChanged, this, &MeasuringCard::updateDetail);
+    } else {
+        connect(&m_model, &Model::spaceProgressChanged, this, &MeasuringCard::updateProgress);
+        connect(&m_model, &Model::spaceCurrentChanged, this, &MeasuringCard::updateDetail);
+    }
+}
+
+double MeasuringCard::progress() const
+{
+    const double fraction =
+        m_feed == Feed::duplicates ? m_model.duplicateProgress().fraction() : m_model.spaceProgress();
+    return qBound(0.0, fraction, 1.0);
+}
+
+QString MeasuringCard::detailNow() const
+{
+    if (m_feed == Feed::duplicates) {
+        const Engine::DuplicateProgress &now = m_model.duplicateProgress();
+        if (now.step == Engine::DuplicateProgress::Step::walking)
+            return kavo::tr(u"%1 file ditemukan di folder pribadi Anda"_s, u"%1 files found in your personal folders"_s)
+                .arg(QString::number(now.filesFound));
+        return kavo::tr(u"Membandingkan %1 file, %2 dibaca"_s, u"Comparing %1 files, %2 read"_s)
+            .arg(QString::number(now.filesFound), fmt(now.bytesRead));
+    }
+    const QString &current = m_model.spaceCurrent();
+    return current.isEmpty() ? kavo::tr(u"Mencari sisa aplikasi dan pemakai ruang terbesar"_s,
+                                        u"Looking for app leftovers and what uses the most space"_s)
+                             : kavo::tr(u"Sedang mengukur {name}"_s, u"Now measuring {name}"_s).replace(u"{name}"_s, current);
 }
 
 QString MeasuringCard::percentText() const
@@ -87,7 +122,7 @@ QString MeasuringCard::percentText() const
 
 void MeasuringCard::updateProgress()
 {
-    const double progress = qBound(0.0, m_model.spaceProgress(), 1.0);
+    const double progress = this->progress();
     m_percent->setText(QString::number(int(progress * 100)) + u'%');
     m_glide.stop();
     if (reducedMotion() || !isVisible()) {
@@ -102,11 +137,7 @@ void MeasuringCard::updateProgress()
 
 void MeasuringCard::updateDetail()
 {
-    const QString &current = m_model.spaceCurrent();
-    m_detailText = current.isEmpty()
-                       ? kavo::tr(u"Mencari sisa aplikasi dan pemakai ruang terbesar"_s,
-                                  u"Looking for app leftovers and what uses the most space"_s)
-                       : kavo::tr(u"Sedang mengukur {name}"_s, u"Now measuring {name}"_s).replace(u"{name}"_s, current);
+    m_detailText = detailNow();
     elideDetail();
 }
 

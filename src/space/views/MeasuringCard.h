@@ -10,12 +10,15 @@ namespace kavo {
 
 class Model;
 
-// The card shown while the space scan runs: a gently pulsing magnifier, the percentage
-// done, a bar that glides to each new fraction, and the folder being measured now.
+// The card shown while long measuring runs: a gently pulsing magnifier, the percentage
+// done, a bar that glides to each new fraction, and what is being done now. It follows the
+// space scan or the search for duplicates.
 class MeasuringCard : public QWidget {
     Q_OBJECT
 public:
+    enum class Feed { spaceScan, duplicates };
     explicit MeasuringCard(Model &model, QWidget *parent = nullptr);
+    MeasuringCard(Model &model, Feed feed, QWidget *parent = nullptr);
 
     QString percentText() const;
     // The detail line before it is shortened to fit.
@@ -34,8 +37,11 @@ private:
     void updateDetail();
     void elideDetail();
     void paintBar(QPainter &painter) const;
+    double progress() const;
+    QString detailNow() const;
 
     Model &m_model;
+    Feed m_feed;
     QWidget *m_symbolSlot = nullptr;
     QWidget *m_barSlot = nullptr;
     QLabel *m_percent = nullptr;

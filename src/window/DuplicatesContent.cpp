@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/DuplicatesContent.h"
+
+#include "core/Format.h"
+#include "core/NativePath.h"
+#include "core/Text.h"
+#include "look/PillButton.h"
+#include "look/PlainLabel.h"
+#include "look/PrimaryButton.h"
+#include "look/SecondaryLabel.h"
+#include "look/Theme.h"
+#include "look/ThemeNotifier.h"
+#include "model/Model.h"
+#include "window/CategoryBox.h"
+#include "window/CheckRow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kavo {
+
+namespace {
+
+// The folder as a person reads it: the home folder as "~".
+QString readableFolder(const QString &path, const QString &home)
+{
+    return displayPathFromHome(path.left(qMax(0, int(path.lastIndexOf(u'/')))), home);
+}
+
+QString fileName(const QString &path)
+{
+    return displayPath(path.mid(path.lastIndexOf(u'/') + 1));
+}
+
+QString trashTitle(int count, qint64 bytes)
+{
+    return count == 1 ? kavo::tr(u"Pindahkan 1 file (%1) ke Trash"_s, u"Move 1 file (%1) to Trash"_s).arg(fmt(bytes))
+                      : kavo::tr(u"Pindahkan %1 file (%2) ke Trash"_s, u"Move %1 files (%2) to Trash"_s)
+                            .arg(count)
+                            .arg(fmt(bytes));
+}
+
+} // namespace
+
+DuplicatesContent::DuplicatesContent(Model &model, QWidget *parent) : QWidget(parent), m_model(model)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    for (auto changed : {&Model::duplicatesChanged, &Model::searchingDuplicatesChanged, &Model::busyChanged,
+                         &Model::duplicatesSearchedAtChanged})
+        connect(&m_model, changed, this, &DuplicatesContent::rebuild);
+    connect(&m_model, &Model::duplicateTickedChanged, this, &DuplicatesContent::showTicks);
+    connect(&m_model, &Model::duplicateRefusedChanged, this, &DuplicatesContent::showTicks);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &DuplicatesContent::rebuild);
+    rebuild();
+}
+
+void DuplicatesContent::rebuild()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->setParent(nullptr);
+        m_body->deleteLater();
+    }
+    m_rows.clear();
+    m_notes.clear();
+    m_trash = nullptr;
+    m_body = new QWidget(this);
+    auto *stack = new QVBoxLayout(m_body);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(16);
+    if (m_model.duplicates().isEmpty()) {
+        buildEmpty(stack);
+    } else {
+        for (const DuplicateGroup &group : m_model.duplicates())
+            stack->addWidget(groupBox(group));
+        if (m_model.duplicatesLeftOut() > 0) {
+            auto *more = new SecondaryLabel(kavo::tr(u"%1 kelompok yang lebih kecil tidak ditampilkan. Cari lagi setelah "
+                                                     u"merapikan yang ini."_s,
+                                                     u"%1 smaller groups are not listed. Search again once these are "
+                                                     u"tidied up."_s)
+                                                .arg(m_model.duplicatesLeftOut()),
+                                            m_body);
+            more->setWordWrap(true);
+            stack->addWidget(more);
+        }
+        stack->addLayout(footer());
+    }
+    layout()->addWidget(m_body);
+    showTicks();
+}
+
+void DuplicatesContent::buildEmpty(QVBoxLayout *stack)
+{
+    auto *box = new CategoryBox(0, m_body);
+    QString text;
+    if (m_model.searchingDuplicates())
+        text = kavo::tr(u"Mencari salinan yang sama…"_s, u"Looking for copies of the same files…"_s);
+    else if (m_model.duplicatesSearchedAt())
+        text = kavo::tr(u"Tidak ada file duplikat 1 MB atau lebih di folder pribadi Anda."_s,
+                        u"No duplicate files of 1 MB or more in your personal folders."_s);
+    else
+        text = kavo::tr(u"Kavo mencari foto, video, installer, dan arsip yang tersimpan lebih dari sekali di "
+                        u"Desktop, Documents, Downloads, Music, Pictures, Videos, dan folder Anda yang lain."_s,
+                        u"Kavo looks for photos, videos, installers and archives kept more than once in your "
+                        u"Desktop, Documents, Downloads, Music, Pictures, Videos and your other folders."_s);
+    auto *label = CategoryBox::emptyText(text);
+    label->setObjectName(u"emptyText"_s);
+    label->setWordWrap(true);
+    box->addRow(label);
+    stack->addWidget(box);
+    m_search = new PrimaryButton(m_model.duplicatesSearchedAt() ? kavo::tr(u"Cari lagi"_s, u"Search again"_s)
+                                                                : kavo::tr(u"Cari duplikat"_s, u"Find duplicates"_s),
+                                 u"magnifyingglass"_s, m_body);
+    m_search->setObjectName(u"search"_s);
+    m_search->setBusy(m_model.searchingDuplicates());
+    m_search->setEnabled(!m_model.searchingDuplicates());
+    connect(m_search, &QAbstractButton::clicked, &m_model, &Model::findDuplicates);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(m_search);
+    addStopButton(buttons);
+    buttons->addStretch(1);
+    stack->addLayout(buttons);
+}
+
+// While a search runs it can be stopped; what an earlier search found stays listed.
+void DuplicatesContent::addStopButton(QHBoxLayout *row)
+{
+    if (!m_model.searchingDuplicates())
+        return;
+    auto *stop = new PillButton(kavo::tr(u"Berhenti"_s, u"Stop"_s), m_body);
+    stop->setObjectName(u"stop"_s);
+    connect(stop, &QAbstractButton::clicked, &m_model, &Model::stopDuplicateSearch);
+    row->addWidget(stop, 0, Qt::AlignVCenter);
+}
+
+QWidget *DuplicatesContent::groupBox(const DuplicateGroup &group)
+{
+    auto *box = new CategoryBox(56, m_body);
+    box->addRow(groupHeading(group, box));
+    for (int i = 0; i < group.copies.size(); ++i)
+        box->addRow(copyRow(group, i));
+    auto *note = new QLabel(kavo::tr(u"Satu salinan selalu disimpan. Hilangkan dulu centang salinan lain."_s,
+                                     u"One copy always stays. Untick another copy first."_s),
+                            box);
+    note->setObjectName(u"refused"_s);
+    note->setWordWrap(true);
+    note->setContentsMargins(16, 6, 16, 10);
+    note->setFont(textStyle(TextStyle::callout));
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::WindowText, systemOrange());
+    note->setPalette(palette);
+    note->setVisible(false);
+    box->addRow(note);
+    m_notes.insert(group.copies.first().path, note);
+    return box;
+}
+
+QWidget *DuplicatesContent::groupHeading(const DuplicateGroup &group, QWidget *parent)
+{
+    auto *heading = new QWidget(parent);
+    auto *row = new QHBoxLayout(heading);
+    row->setContentsMargins(16, 10, 16, 6);
+    auto *title = new PlainLabel(kavo::tr(u"%1 salinan, masing-masing %2"_s, u"%1 copies of %2 each"_s)
+                                     .arg(group.copies.size())
+                                     .arg(fmt(group.size)),
+                                 heading);
+    title->setFont(textStyle(TextStyle::headline, QFont::Medium));
+    row->addWidget(title, 1);
+    auto *wasted = new SecondaryLabel(kavo::tr(u"%1 bisa dihemat"_s, u"%1 to win back"_s).arg(fmt(group.wasted())),
+                                      heading);
+    wasted->setObjectName(u"wasted"_s);
+    row->addWidget(wasted);
+    return heading;
+}
+
+CheckRow *DuplicatesContent::copyRow(const DuplicateGroup &group, int index)
+{
+    const DuplicateCopy &copy = group.copies[index];
+    const QString home = m_model.homeFolder();
+    const QString subtitle = readableFolder(copy.path, home) + u" · "_s + shortDate(copy.modified);
+    const CheckRow::Content content{copy.path, fileName(copy.path), subtitle, group.size, copy.path, copy.path};
+    auto *row = new CheckRow(content, m_model.duplicateTicked().contains(copy.path));
+    const QString path = copy.path;
+    connect(row, &CheckRow::toggled, this, [this, path](bool on) { tick(path, on); });
+    m_rows.insert(path, row);
+    return row;
+}
+
+QLayout *DuplicatesContent::footer()
+{
+    auto *footer = new QVBoxLayout;
+    footer->setSpacing(8);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    m_trash = new PrimaryButton(QString(), u"trash"_s, m_body);
+    m_trash->setObjectName(u"trash"_s);
+    m_trash->setBusy(m_model.busy());
+    connect(m_trash, &QAbstractButton::clicked, &m_model, &Model::trashDuplicates);
+    buttons->addWidget(m_trash);
+    m_search = new PrimaryButton(kavo::tr(u"Cari lagi"_s, u"Search again"_s), u"arrow.clockwise"_s, m_body);
+    m_search->setObjectName(u"search"_s);
+    m_search->setBusy(m_model.searchingDuplicates());
+    m_search->setEnabled(!m_model.searchingDuplicates() && !m_model.busy());
+    connect(m_search, &QAbstractButton::clicked, &m_model, &Model::findDuplicates);
+    buttons->addWidget(m_search);
+    addStopButton(buttons);
+    buttons->addStretch(1);
+    footer->addLayout(buttons);
+    // On a line of its own, wrapping: the buttons' longer Indonesian titles leave no room.
+    auto *hint = new SecondaryLabel(kavo::tr(u"Salinan tertua tidak dicentang dan tetap disimpan."_s,
+                                             u"The oldest copy is unticked and stays."_s),
+                                    m_body);
+    hint->setFont(textStyle(TextStyle::callout));
+    hint->setWordWrap(true);
+    footer->addWidget(hint);
+    return footer;
+}
+
+// The Model refuses a tick that would leave a group without a copy; the row then shows the
+// Model's state again, and the group says why.
+void DuplicatesContent::tick(const QString &path, bool on)
+{
+    m_model.tickDuplicate(path, on);
+    showTicks();
+}
+
+void DuplicatesContent::showTicks()
+{
+    const QSet<QString> &ticked = m_model.duplicateTicked();
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        if (it.value())
+            it.value()->setOn(ticked.contains(it.key()));
+    }
+    for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it) {
+        if (it.value())
+            it.value()->setVisible(it.key() == m_model.duplicateRefused());
+    }
+    if (!m_trash)
+        return;
+    const int count = int(m_model.duplicateTickedCopies().size());
+    m_trash->setText(trashTitle(count, m_model.duplicateTickedSize()));
+    m_trash->setEnabled(count > 0 && !m_model.busy() && !m_model.searchingDuplicates());
+}
+
+} // namespace kavo

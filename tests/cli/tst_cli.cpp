@@ -920,6 +920,8 @@ void TestCli::mapListsTheLargestFiles()
     const QString out = QString::fromUtf8(text.out);
     QVERIFY2(out.contains(u"~/Projects/a.bin"_s) && out.contains(u"~/Projects/sub/b.bin"_s), text.out.constData());
     QVERIFY2(!out.contains(u"link.bin"_s) && !out.contains(u"film.bin"_s), text.out.constData());
+}
+
 namespace {
 
 // Two groups in the home: a photo in three folders (one of them hidden, which the command

@@ -246,10 +246,16 @@ std::optional<Status> TrashContents::remove(std::size_t index)
     if (item.kind == Item::Kind::refusal)
         return Status::failure(*m_entries[index].refused);
     const Root &root = m_roots[item.root];
+    // The info file goes by the same descriptor-based remover as the item itself; one that is
+    // already gone needs nothing.
     const auto dropInfo = [&]() -> Status {
-        if (item.infoName.isEmpty() || ::unlinkat(root.info.fd(), item.infoName.constData(), 0) == 0 || errno == ENOENT)
+        struct stat info;
+        if (item.infoName.isEmpty()
+            || (::fstatat(root.info.fd(), item.infoName.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT))
             return Status::success();
-        return Status::failure(failureText(errno, root.shown + u"/info/"_s + pathFromNative(item.infoName)));
+        const QString shown = root.shown + u"/info/"_s + pathFromNative(item.infoName);
+        const Status dropped = removeEntryAt(root.info.fd(), item.infoName, shown);
+        return dropped.ok ? Status::success() : Status::failure(u"%1 (%2)"_s.arg(dropped.error, displayPath(shown)));
     };
     if (item.kind == Item::Kind::staleInfo)
         return dropInfo();

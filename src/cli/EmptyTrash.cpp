@@ -62,7 +62,7 @@ std::optional<int> refusedOrDeclined(const Options &options)
     }
     if (options.yes)
         return std::nullopt;
-    const Answer answer = confirm(preview.with(Engine::Outcome::done).size(), preview.freed());
+    const Answer answer = confirm(preview.items(Engine::Outcome::done), preview.freed());
     if (interrupted())
         return exitInterrupted;
     if (answer == Answer::noTerminal)
@@ -93,7 +93,8 @@ int runEmptyTrash(const Options &options)
     else if (!stopped.isEmpty())
         Terminal::out(kavo::tr(u"Dihentikan. %1 dibebaskan, %2 item tetap di Trash.\n"_s,
                                u"Stopped. %1 freed, %2 items are still in the Trash.\n"_s)
-                          .arg(freed, QString::number(stopped.size() + left.size())));
+                          .arg(freed, QString::number(report.items(Engine::Outcome::stopped) + report.items(Engine::Outcome::failed)
+                                                     + report.items(Engine::Outcome::skipped))));
     else
         Terminal::out(left.isEmpty() ? kavo::tr(u"Trash dikosongkan. %1 dibebaskan.\n"_s, u"Trash emptied. %1 freed.\n"_s).arg(freed)
                                      : kavo::tr(u"Trash belum kosong. %1 dibebaskan.\n"_s,

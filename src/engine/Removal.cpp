@@ -11,6 +11,7 @@
 #include "core/Text.h"
 
 #include <QDir>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -140,8 +141,10 @@ private:
         TrashContents contents(Platform::current().trashPlaces());
         for (std::size_t i = 0; i < contents.entries().size(); ++i) {
             const TrashContents::Entry &entry = contents.entries()[i];
-            if (!mayStart(entry.shown, report))
+            if (!mayStart(entry.shown, report)) {
+                report.entries.last().housekeeping = entry.housekeeping;
                 continue;
+            }
             if (entry.refused) {
                 report.entries.append({entry.shown, Outcome::failed, *entry.refused, 0, 0});
             } else if (m_dry) {
@@ -154,6 +157,7 @@ private:
                                                 u"Another item was trashed under this name"_s),
                                        0, 0});
             }
+            report.entries.last().housekeeping = entry.housekeeping;
         }
     }
 
@@ -249,6 +253,12 @@ QList<EntryReport> RemovalReport::with(Outcome outcome) const
     for (const TargetReport &target : targets)
         found += target.with(outcome);
     return found;
+}
+
+qsizetype RemovalReport::items(Outcome outcome) const
+{
+    const QList<EntryReport> ended = with(outcome);
+    return std::count_if(ended.begin(), ended.end(), [](const EntryReport &entry) { return !entry.housekeeping; });
 }
 
 RemovalReport remove(const RemovalPlan &plan)

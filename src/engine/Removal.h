@@ -62,6 +62,8 @@ struct EntryReport {
     QString reason;
     qint64 freed = 0; // allocated bytes really given back
     qint64 moved = 0; // bytes now in the Trash
+    // Emptying the Trash also removes its own records; they count in bytes, not as items.
+    bool housekeeping = false;
 };
 
 struct TargetReport {
@@ -84,6 +86,8 @@ struct RemovalReport {
     // The target `id`, or an empty one when the plan had none.
     TargetReport target(const QString &id) const;
     QList<EntryReport> with(Outcome outcome) const;
+    // How many of the items the user knows (not the Trash's own records) ended so.
+    qsizetype items(Outcome outcome) const;
 };
 
 // Carries out the plan in order on the calling worker. Between entries it checks the stop

@@ -4,6 +4,7 @@
 #include "core/NativePath.h"
 #include "engine/DirStream.h"
 #include "engine/Engine.h"
+#include "engine/TrashRoots.h"
 
 #include <QSet>
 #include <cerrno>
@@ -67,7 +68,6 @@ bool isItemName(QByteArrayView name)
 struct TrashContents::Root {
     UniqueFd folder;
     QString shown;
-    int openError = 0;
     UniqueFd files;
     UniqueFd info;
     UniqueFd expunged;
@@ -83,81 +83,24 @@ struct TrashContents::Item {
     ino_t inode = 0;
 };
 
-namespace {
-
-bool isRealFolderOf(const struct stat &st, uint userId)
-{
-    return S_ISDIR(st.st_mode) && st.st_uid == userId;
-}
-
-} // namespace
-
 TrashContents::TrashContents(const TrashPlaces &places)
 {
     if (places.refusal) {
         addRefusal(places.homeTrash, *places.refusal);
         return;
     }
-    const auto openRoot = [this](int fd, QString shown) {
-        const int error = fd < 0 ? errno : 0;
-        m_roots.push_back({UniqueFd(fd), std::move(shown), error, {}, {}, {}});
-    };
-    // The home Trash is the user's own: its path is resolved as the user set it up, only
-    // its last step must not be a link.
-    openRoot(::open(nativePath(places.homeTrash).constData(), folderFlags), places.homeTrash);
-    const std::size_t homeRoots = m_roots.size();
-    const QByteArray uid = QByteArray::number(places.userId);
-    for (const QString &top : places.mountTops) {
-        const UniqueFd topFolder(::open(nativePath(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!topFolder.isOpen())
-            continue;
-        const QString base = top == u'/' ? QString() : top;
-        struct stat st;
-        if (::fstatat(topFolder.fd(), ".Trash", &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            const QString shared = base + u"/.Trash"_s;
-            const UniqueFd sharedFolder(::openat(topFolder.fd(), ".Trash", folderFlags));
-            struct stat opened;
-            if (!sharedFolder.isOpen() || ::fstat(sharedFolder.fd(), &opened) != 0 || !S_ISDIR(opened.st_mode))
-                refuse(shared, u"bukan folder"_s);
-            else if (!(opened.st_mode & S_ISVTX))
-                refuse(shared, u"tanpa sticky bit"_s);
-            else if (::fstatat(sharedFolder.fd(), uid.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-                openRoot(::openat(sharedFolder.fd(), uid.constData(), folderFlags),
-                         shared + u'/' + QString::fromLatin1(uid));
-        }
-        const QByteArray own = ".Trash-" + uid;
-        if (::fstatat(topFolder.fd(), own.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-            openRoot(::openat(topFolder.fd(), own.constData(), folderFlags), base + u'/' + QString::fromLatin1(own));
-    }
-
-    // The same folder reached twice (a bind mount, the home Trash on the root volume) is
-    // listed once.
-    QSet<QPair<dev_t, ino_t>> seen;
-    for (std::size_t i = 0; i < m_roots.size(); ++i) {
-        Root &root = m_roots[i];
-        const bool home = i < homeRoots;
-        struct stat st;
-        if (!root.folder.isOpen()) {
-            if (root.openError == ENOENT) // nothing was ever trashed there
-                continue;
-            // A link or a file in the home Trash's place is a Trash Kavo will not empty.
-            if (home)
-                addRefusal(root.shown, systemReason(root.openError));
+    for (TrashRoot &found : trashRoots(places)) {
+        if (found.problem) {
+            // A broken home Trash is the user's to know about; a volume's may be planted,
+            // and is not theirs to fix from here.
+            if (found.home())
+                addRefusal(found.shown, *found.problem);
             else
-                refuse(root.shown, systemReason(root.openError));
+                refuse(found.shown, *found.problem);
             continue;
         }
-        if (::fstat(root.folder.fd(), &st) != 0 || !isRealFolderOf(st, places.userId)) {
-            if (home)
-                addRefusal(root.shown, systemReason(EPERM));
-            else
-                refuse(root.shown, u"bukan folder milik pengguna"_s);
-            continue;
-        }
-        if (seen.contains({st.st_dev, st.st_ino}))
-            continue;
-        seen.insert({st.st_dev, st.st_ino});
-        listRoot(i, home);
+        m_roots.push_back({std::move(found.folder), found.shown, {}, {}, {}});
+        listRoot(m_roots.size() - 1, found.home());
     }
 }
 
@@ -195,7 +138,8 @@ void TrashContents::listRoot(std::size_t index, bool home)
         if (kind != Item::Kind::staleInfo && ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return;
         m_items.push_back({kind, index, name, infoName, st.st_dev, st.st_ino});
-        m_entries.push_back({shown + pathFromNative(name), std::nullopt});
+        const bool housekeeping = kind != Item::Kind::pair && kind != Item::Kind::orphan;
+        m_entries.push_back({shown + pathFromNative(name), std::nullopt, housekeeping});
     };
 
     QSet<QByteArray> described;

@@ -12,13 +12,8 @@ namespace kavo {
 
 // What the user's Trashes held at one moment, and the removal of exactly that.
 //
-// Emptying follows the freedesktop.org Trash specification, and goes no further. A Trash on
-// another volume is trusted only when it is what the user or the desktop made:
-// "$top/.Trash" a real folder (not a link) with the sticky bit and in it a real folder
-// "$uid" owned by the user, or "$top/.Trash-$uid" a real folder owned by the user. Anything
-// else is skipped and logged: a world-writable volume (/dev/shm, /tmp, a stick prepared
-// elsewhere) can hold a ".Trash-1000" whose "files" points into a home. The home Trash
-// itself must be a real folder of the user: a link there is refused, not followed.
+// Emptying follows the freedesktop.org Trash specification, and goes no further: only the
+// Trashes trashRoots() trusts are emptied; the others are skipped and logged.
 //
 // The listing is taken once, at the start: a trashed item with its info file, an item
 // without one, what "expunged" holds. Something trashed while the Trash is being emptied
@@ -36,6 +31,9 @@ public:
     struct Entry {
         QString shown;                  // where it is, as messages name it
         std::optional<QString> refused; // a Trash that may not be emptied, with the reason
+        // The Trash's own records (expunged leftovers, its size cache, a stale info file):
+        // removed with the rest, but no item the user trashed.
+        bool housekeeping = false;
     };
     const std::vector<Entry> &entries() const { return m_entries; }
 

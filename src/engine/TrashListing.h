@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/platform/Platform.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -15,10 +17,11 @@ struct TrashedItem {
     qint64 size = 0;   // allocated bytes, measured as Engine::size does
 };
 
-// The items of the Trash folder `trash` (the freedesktop layout: "info/NAME.trashinfo" for
-// "files/NAME"), largest first, at most `limit`. Info files are other programs' files: each
-// is read bounded and only when it is a regular file; an info file without its item is left
+// The items of every Trash of the user that emptying would empty (see trashRoots()),
+// largest first, at most `limit`, as their info files describe them
+// ("info/NAME.trashinfo" for "files/NAME"). Info files are other programs' files: each is
+// read bounded and only when it is a regular file; an info file without its item is left
 // out. Runs on a worker: every item is measured.
-QList<TrashedItem> trashedItems(const QString &trash, int limit);
+QList<TrashedItem> trashedItems(const TrashPlaces &places, int limit);
 
 } // namespace kavo::Engine

@@ -7,6 +7,7 @@
 #include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
+#include "engine/TrashRoots.h"
 #include "engine/platform/Platform.h"
 
 #include <cerrno>
@@ -16,17 +17,28 @@ using namespace Qt::StringLiterals;
 
 namespace kavo {
 
+// What emptying would free: the items of every Trash it empties (the home Trash and each
+// volume's own). A home Trash that cannot be read is measured the desktop's way if it has
+// one, else unknown.
 qint64 Engine::measureTrash()
 {
-    const QString folder = Platform::current().trashFilesDir();
-    DIR *listing = ::opendir(nativePath(folder).constData());
-    if (listing) {
-        ::closedir(listing);
-        return size(folder);
+    qint64 total = 0;
+    for (const TrashRoot &root : trashRoots(Platform::current().trashPlaces())) {
+        if (root.problem) {
+            if (root.home())
+                return trashSizeViaFinder().value_or(-1);
+            continue;
+        }
+        const QString files = root.shown + u"/files"_s;
+        DIR *listing = ::opendir(nativePath(files).constData());
+        if (listing) {
+            ::closedir(listing);
+            total += size(files);
+        } else if (errno != ENOENT && root.home()) {
+            return trashSizeViaFinder().value_or(-1);
+        }
     }
-    if (errno == ENOENT)
-        return 0; // nothing was ever trashed
-    return trashSizeViaFinder().value_or(-1);
+    return total;
 }
 
 std::optional<qint64> Engine::trashSizeViaFinder()
@@ -39,14 +51,69 @@ qint64 Model::trashSize() const
     return std::max<qint64>(m_trashBytes.value_or(0), 0);
 }
 
+namespace {
+
+Engine::RemovalTarget emptyingEveryTrash()
+{
+    return {u"trash"_s, Engine::RemovalWay::emptyTrash, {}, u"lanjutan"_s, true};
+}
+
+QString emptyingMessage(qsizetype items, qint64 bytes)
+{
+    const QString size = fmt(bytes);
+    if (items == 0)
+        return kavo::tr(u"Semua isi Trash (%1) dihapus permanen."_s, u"Everything in the Trash (%1) is deleted permanently."_s).arg(size);
+    if (items == 1)
+        return kavo::tr(u"1 item (%1) dihapus permanen."_s, u"1 item (%1) is deleted permanently."_s).arg(size);
+    const QString count = QString::number(items);
+    return kavo::tr(u"%1 item (%2) dihapus permanen."_s, u"%1 items (%2) are deleted permanently."_s).arg(count, size);
+}
+
+} // namespace
+
 void Model::emptyTrash()
 {
+    if (demo()) {
+        askToEmptyTrash(kavo::tr(u"Semua isi Trash (%1) dihapus permanen."_s, u"Everything in the Trash (%1) is deleted permanently."_s)
+                            .arg(fmt(trashSize())));
+        return;
+    }
+    // The question names what is there now: every Trash is listed and measured on a worker
+    // first, as emptying will list it.
+    setBusy(true);
+    inBackground([this] {
+        const Engine::RemovalReport preview = Engine::dryRun({{emptyingEveryTrash()}, {}});
+        onInterfaceThread([this, preview] {
+            setBusy(false);
+            askToEmptyPreviewed(preview);
+        });
+    });
+}
+
+void Model::askToEmptyPreviewed(const Engine::RemovalReport &preview)
+{
+    if (preview.stopped)
+        return;
+    const QList<Engine::EntryReport> refused = preview.with(Engine::Outcome::failed);
+    const QList<Engine::EntryReport> removable = preview.with(Engine::Outcome::done);
+    if (removable.isEmpty() && !refused.isEmpty()) {
+        // Nothing could go: say why instead of asking.
+        setResult(kavo::tr(u"Gagal: %1"_s.arg(refused.first().reason), u"Failed: %1"_s.arg(refused.first().reason)));
+        return;
+    }
+    if (removable.isEmpty()) {
+        setTrashBytes(0);
+        setResult(kavo::tr(u"Trash sudah kosong."_s, u"The Trash is already empty."_s));
+        return;
+    }
+    askToEmptyTrash(emptyingMessage(preview.items(Engine::Outcome::done), preview.freed()));
+}
+
+void Model::askToEmptyTrash(const QString &message)
+{
     bool confirmed = false;
-    ask(kavo::tr(u"Kosongkan Trash?"_s, u"Empty the Trash?"_s),
-        m_trashBytes ? kavo::tr(u"Semua isi Trash (%1) dihapus permanen."_s, u"Everything in the Trash (%1) is deleted permanently."_s)
-                           .arg(fmt(trashSize()))
-                     : kavo::tr(u"Semua isi Trash dihapus permanen."_s, u"Everything in the Trash is deleted permanently."_s),
-        kavo::tr(u"Kosongkan"_s, u"Empty"_s), [&confirmed] { confirmed = true; });
+    ask(kavo::tr(u"Kosongkan Trash?"_s, u"Empty the Trash?"_s), message, kavo::tr(u"Kosongkan"_s, u"Empty"_s),
+        [&confirmed] { confirmed = true; });
     if (!confirmed)
         return;
     // A large Trash takes a while to delete: the window stays responsive meanwhile.
@@ -57,22 +124,18 @@ void Model::emptyTrash()
         finishEmptyTrash(pretended, {m_free + trashSize(), m_total});
         return;
     }
-    removeInBackground(
-        [] {
-            const Engine::RemovalTarget emptying{u"trash"_s, Engine::RemovalWay::emptyTrash, {}, u"lanjutan"_s, true};
-            return PlannedRemoval{{{emptying}, {}}, {}, {}, {}};
-        },
-        [this](const PlannedRemoval &planned, const Engine::RemovalReport &report) {
-            finishEmptyTrash(report, planned.diskAfter);
-        });
+    removeInBackground([] { return PlannedRemoval{{{emptyingEveryTrash()}, {}}, {}, {}, {}}; },
+                       [this](const PlannedRemoval &planned, const Engine::RemovalReport &report) {
+                           finishEmptyTrash(report, planned.diskAfter);
+                       });
 }
 
 void Model::finishEmptyTrash(const Engine::RemovalReport &report, const Engine::DiskSpace &disk)
 {
     setBusy(false);
     const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed);
-    const qsizetype left = failed.size() + report.with(Engine::Outcome::stopped).size()
-        + report.with(Engine::Outcome::skipped).size();
+    const qsizetype left = report.items(Engine::Outcome::failed) + report.items(Engine::Outcome::stopped)
+        + report.items(Engine::Outcome::skipped);
     const QString freed = fmt(report.freed());
     if (!failed.isEmpty() && report.with(Engine::Outcome::done).isEmpty()) {
         setResult(kavo::tr(u"Gagal: %1"_s.arg(failed.first().reason), u"Failed: %1"_s.arg(failed.first().reason)));

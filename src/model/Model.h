@@ -413,6 +413,8 @@ private:
     void finishPermanentDeletion(const Engine::RemovalReport &report);
     void finishUninstall(const FileItem &item, const Engine::RemovalReport &report);
     void finishTrashDownload(const FileItem &item, const Engine::RemovalReport &report);
+    void askToEmptyPreviewed(const Engine::RemovalReport &preview);
+    void askToEmptyTrash(const QString &message);
     void finishEmptyTrash(const Engine::RemovalReport &report, const Engine::DiskSpace &disk);
     void publishQuickFigures(const QMap<QString, qint64> &sizes, qint64 free, qint64 total);
     void runRefresh();

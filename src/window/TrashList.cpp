@@ -67,7 +67,7 @@ TrashList::TrashList(QThreadPool &jobs, QWidget *parent)
     box->hide(); // until there is something to list
     layout->addWidget(box);
     offThread(
-        jobs, this, [] { return Engine::trashedItems(Platform::current().trashPlaces().homeTrash, shownItems); },
+        jobs, this, [] { return Engine::trashedItems(Platform::current().trashPlaces(), shownItems); },
               [this, box](const QList<Engine::TrashedItem> &items) {
                   for (const Engine::TrashedItem &item : items) {
                       box->addRow(itemRow(item));

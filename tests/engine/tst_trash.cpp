@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Removal.h"
+#include "engine/TrashListing.h"
+#include "items/Items.h"
 #include "engine/platform/linux/GioTrash.h"
 #include "support/TestHome.h"
 
@@ -199,6 +201,51 @@ private slots:
         QVERIFY2(log.contains(u"vol-not-mine/.Trash-"_s) && log.contains(u"vol-not-sticky/.Trash"_s)
                      && log.contains(u"vol-linked-root/.Trash-"_s),
                  qPrintable(log));
+    }
+
+    // The Trash page lists what emptying would empty: the home Trash and every volume's
+    // Trash the user or the desktop made, with an origin the volume names relative to its
+    // top made whole; a planted one is not shown.
+    void listingCoversEveryTrustedTrash()
+    {
+        resetTrash();
+        placeInTrash(m_trash, u"home.txt"_s);
+        test::allocateFile(m_trash + u"/files/home.txt"_s, 200'000);
+        const QString root = m_home->platform().root();
+        const QString uid = QString::number(::getuid());
+
+        const auto answer = test::runWithPrivateMounts([&]() -> QByteArray {
+            const QString stick = root + u"/vol-stick"_s;  // its own .Trash-$uid
+            const QString shared = root + u"/vol-shared"_s; // the shared, sticky .Trash
+            const QString planted = root + u"/vol-planted"_s; // .Trash-$uid of someone else
+            for (const QString &volume : {stick, shared, planted}) {
+                if (!test::mountTmpfs(volume))
+                    return "no tmpfs";
+            }
+            const QString own = u"/.Trash-"_s + uid;
+            test::allocateFile(stick + own + u"/files/clip.mkv"_s, 900'000);
+            test::writeFile(stick + own + u"/info/clip.mkv.trashinfo"_s, "[Trash Info]\nPath=Videos/clip.mkv\n");
+            test::allocateFile(shared + u"/.Trash/"_s + uid + u"/files/notes.odt"_s, 500'000);
+            test::writeFile(shared + u"/.Trash/"_s + uid + u"/info/notes.odt.trashinfo"_s,
+                            "[Trash Info]\nPath=/media/usb/notes.odt\n");
+            ::chmod(QFile::encodeName(shared + u"/.Trash"_s).constData(), 01777);
+            test::allocateFile(planted + own + u"/files/bait.txt"_s, 800'000);
+            test::writeFile(planted + own + u"/info/bait.txt.trashinfo"_s, "[Trash Info]\nPath=/bait.txt\n");
+            ::chown(QFile::encodeName(planted + own).constData(), 65534, 65534);
+
+            m_home->platform().setVolumeTops({stick, shared, planted});
+            QByteArray listed;
+            for (const Engine::TrashedItem &item : Engine::trashedItems(Platform::current().trashPlaces(), 200))
+                listed += item.name.toUtf8() + " from " + item.origin.toUtf8() + "; ";
+            // The figure the Trash category shows is what emptying frees: the same Trashes.
+            const qint64 measured = Engine::measureTrash();
+            listed += measured >= 1'600'000 && measured < 2'400'000 ? "measured all" : "measured " + QByteArray::number(measured);
+            return listed;
+        });
+        QVERIFY2(answer, "a private mount namespace needs root");
+        const QByteArray expected = "clip.mkv from " + (root + u"/vol-stick/Videos/clip.mkv"_s).toUtf8()
+            + "; notes.odt from /media/usb/notes.odt; home.txt from /home/user/home.txt; measured all";
+        QCOMPARE(*answer, expected);
     }
 
     // A name need not be UTF-8: such an item is trashed, restorable and emptied like any other.

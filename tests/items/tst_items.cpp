@@ -598,25 +598,75 @@ private slots:
 
     void emptyingAtOtherTimesRefreshes()
     {
-        m_fixture->home.platform().failEmptyTrash(u"Permission denied"_s);
+        test::writeFile(m_fixture->home.platform().trashFilesDir() + u"/old.txt"_s, "x");
         Model &model = m_fixture->startSettled();
         QSignalSpy refreshes(&model, &Model::scanningChanged);
         model.emptyTrash();
         QTRY_VERIFY(!refreshes.isEmpty());
         KAVO_WAIT_SETTLED(model);
-        QCOMPARE(model.result(), std::optional<QString>(u"Failed: Permission denied"_s));
-        // The refusal is in the log too, not only the attempt.
-        QCOMPARE(test::logMessages(), QStringList({u"lanjutan: gagal hapus "_s
-                                                       + m_fixture->home.path(u".local/share/Trash: Permission denied"_s),
-                                                   u"lanjutan: kosongkan trash"_s}));
+        QCOMPARE(model.result(), std::optional<QString>(u"Trash emptied."_s));
+    }
+
+    // The question names what the Trashes hold now, counting the items the user trashed and
+    // not the Trash's own records; with nothing to empty, or a Trash that may not be
+    // emptied, nothing is asked.
+    void theQuestionNamesWhatTheTrashHolds_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<bool>("records");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("two items and the Trash's records") << 2 << true << false << u"2 items ("_s;
+        QTest::newRow("one item") << 1 << false << false << u"1 item ("_s;
+        QTest::newRow("only the Trash's records") << 0 << true << false << u"Everything in the Trash ("_s;
+        QTest::newRow("nothing") << 0 << false << false << QString();
+        QTest::newRow("refused") << 1 << false << true << QString();
+    }
+    void theQuestionNamesWhatTheTrashHolds()
+    {
+        QFETCH(int, items);
+        QFETCH(bool, records);
+        QFETCH(bool, refused);
+        QFETCH(QString, said);
+        const QString trash = m_fixture->home.path(u".local/share/Trash"_s);
+        for (int i = 0; i < items; ++i) {
+            const QString name = u"item%1.bin"_s.arg(i);
+            test::allocateFile(trash + u"/files/"_s + name, 2'000'000);
+            test::writeFile(trash + u"/info/"_s + name + u".trashinfo"_s, "[Trash Info]\nPath=/home/u/" + name.toUtf8() + "\n");
+        }
+        if (records) {
+            test::writeFile(trash + u"/expunged/half-gone/y"_s, "y");
+            test::writeFile(trash + u"/directorysizes"_s, "4096 1 x\n");
+        }
+        if (refused)
+            m_fixture->home.platform().failEmptyTrash(u"Permission denied"_s);
+        Model &model = m_fixture->startSettled();
+        m_fixture->prompt->answer = 1;
+
+        model.emptyTrash();
+        KAVO_WAIT_SETTLED(model);
+        if (said.isEmpty()) {
+            QVERIFY(m_fixture->prompt->asked.isEmpty());
+            QCOMPARE(model.result(), std::optional<QString>(refused ? u"Failed: Permission denied"_s : u"The Trash is already empty."_s));
+        } else {
+            QCOMPARE(m_fixture->prompt->asked.size(), 1);
+            const QString message = m_fixture->prompt->asked.first().message;
+            const bool permanent = message.endsWith(u") are deleted permanently."_s) || message.endsWith(u") is deleted permanently."_s);
+            QVERIFY2(message.startsWith(said) && permanent, qPrintable(message));
+            QCOMPARE(model.result(), std::nullopt);
+        }
+        QVERIFY(test::logMessages().isEmpty());
+        QCOMPARE(QDir(trash + u"/files"_s).entryList(QDir::Files).size(), items); // a refusal or a "no" keeps all
     }
 
     void cancelledEmptyingWritesNothing()
     {
+        test::writeFile(m_fixture->home.platform().trashFilesDir() + u"/old.txt"_s, "x");
         Model &model = m_fixture->startSettled();
         model.setTrashBytes(5'000);
         m_fixture->prompt->answer = 1;
         model.emptyTrash();
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
         QVERIFY(!model.busy());
         QCOMPARE(model.trashBytes(), 5'000);
         QVERIFY(test::logMessages().isEmpty());

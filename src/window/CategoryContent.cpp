@@ -274,6 +274,9 @@ void CategoryContent::buildLeftovers(QVBoxLayout *stack)
         kavo::tr(u"Hilangkan centang pada data yang masih Anda butuhkan."_s, u"Untick anything you still need."_s),
         m_body);
     hint->setFont(textStyle(TextStyle::callout));
+    // Beside the button's long Indonesian label the hint wraps rather than widen the page.
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     footer->addWidget(hint);
     stack->addLayout(footer);
     updateTicks();

@@ -78,10 +78,10 @@ QWidget *CategoryRow::makeLeading()
 {
     // Without a tick box the empty column keeps the icons of all rows in one line.
     auto *leading = new QWidget(this);
-    leading->setFixedWidth(16);
     auto *stack = new QHBoxLayout(leading);
     stack->setContentsMargins(0, 0, 0, 0);
     m_tick = new TickBox(leading);
+    leading->setFixedWidth(m_tick->sizeHint().width());
     m_tick->setObjectName(u"categoryTick"_s);
     m_tick->setAccessibleName(m_category.title);
     connect(m_tick, &QAbstractButton::toggled, this,

@@ -16,7 +16,7 @@ class TrashList : public QWidget {
 public:
     static constexpr int shownItems = 200;
 
-    // Lists the user's home Trash.
+    // Lists every Trash of the user that emptying would empty.
     explicit TrashList(QThreadPool &jobs, QWidget *parent = nullptr);
 
     // The names shown, in order; empty until the Trash is read.

@@ -175,7 +175,7 @@ void writeSampleLog(int count)
     const QStringList messages{u"cepat: dibebaskan 1.3 GB"_s,
                                u"sisa aplikasi: trash /home/ana/.config/OldEditor"_s,
                                u"clean: trash /home/ana/Downloads/Meeting recording.mp4"_s,
-                               u"clean: dibebaskan 11.89 GB, ke Trash 2.78 GB"_s,
+                               u"clean: dibebaskan 10.06 GB, ke Trash 2.78 GB"_s,
                                u"lanjutan: kosongkan trash"_s,
                                u"saran restart: swap 4.83 GB"_s};
     QFile log(Engine::logPath());
@@ -431,7 +431,7 @@ void fillChromeCaches(const QString &home)
     static constexpr SampleFile samples[] = {
         {".cache/google-chrome/Default/Cache/Cache_Data/data_3", 468},
         {".config/google-chrome/Default/Service Worker/CacheStorage/5f1c/index", 152},
-        {".config/google-chrome/Default/Code Cache/js/index-dir/the-real-index", 61},
+        {".config/google-chrome/Default/Code Cache/js/index-dir/the-real-index", 81},
         {".config/google-chrome/Profile 1/Service Worker/CacheStorage/a09e/index", 38},
         {".config/google-chrome/GrShaderCache/data_1", 9},
     };

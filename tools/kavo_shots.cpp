@@ -464,6 +464,7 @@ void saveLists(MainWindow &window, Model &model, const QString &out)
     fillTrash(home);
     fillChromeCaches(home);
     model.loadDemo();
+    fillSpace(model, home); // the real scans before may have found other leftovers
     QMap<QString, qint64> sizes = model.sizes();
     sizes.insert(u"chrome"_s, measuredCache(u"chrome"_s));
     model.setSizes(sizes);

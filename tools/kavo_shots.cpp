@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders Kavo's screens in demonstration mode into PNG files, to look at them:
-//   kavo-shots OUTDIR
-//   kavo-shots OUTDIR map            only the space map's pictures
-//   kavo-shots OUTDIR duplicates     only the Duplicates page after a real search
-// Every pane in light and dark, the tray panel, the Home pane in every skin in both, the
-// space map three folders down after a real scan of a sample home, and the Duplicates page
-// after a real search of it. Each picture
-// is taken once the screen has come to rest. It runs in a throw-away
-// world (preferences and home folder in a temporary folder), so it changes nothing of yours;
-// run it with QT_QPA_PLATFORM=offscreen where there is no display.
+//   kavo-shots OUTDIR                every picture
+//   kavo-shots OUTDIR PART           only one part: panes, skins, settings, smallest,
+//                                    update, map, duplicates or lists
+// Every pane in light and dark and in both languages, the tray panel, the Home pane in every
+// skin in both, Settings as a new install has them, the space map three folders down after a
+// real scan of a sample home, the Duplicates page after a real search of it, the Trash's
+// items and a cache row's folders read from sample files, and every pane at the smallest
+// window size. Each picture is taken once the screen has come to rest. It runs in a
+// throw-away world (preferences and home folder in a temporary folder), so it changes
+// nothing of yours; run it with QT_QPA_PLATFORM=offscreen where there is no display.
+#include "cache/CacheCatalogue.h"
 #include "core/Prefs.h"
 #include "core/SpaceItem.h"
 #include "engine/Engine.h"
 #include "engine/platform/fake/FakePlatform.h"
+#include "items/Items.h"
 #include "look/Skin.h"
 #include "look/Theme.h"
 #include "model/Model.h"
@@ -22,6 +25,7 @@
 #include "space/views/SpacePane.h"
 #include "space/views/SpaceRow.h"
 #include "update/Updater.h"
+#include "window/CacheFolders.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -36,9 +40,13 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -81,6 +89,27 @@ void save(QWidget &window, const QString &path)
 {
     if (!settled(window).save(path))
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+// Stores the appearance ("terang", "gelap" or "sistem"), paints with it and builds the
+// window again, as choosing it in Settings does.
+void useAppearance(MainWindow &window, const char *appearance)
+{
+    Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
+    applyAppearance(QString::fromLatin1(appearance));
+    window.rebuild();
+}
+
+// Every pane in light and dark, as NAME-TAG-APPEARANCE.png.
+void savePanes(MainWindow &window, Model &model, const QString &out, const QString &tag)
+{
+    for (const char *appearance : {"terang", "gelap"}) {
+        useAppearance(window, appearance);
+        for (const auto &[pane, name] : panes) {
+            model.setPane(pane);
+            save(window, u"%1/%2-%3-%4.png"_s.arg(out, QLatin1StringView(name), tag, QLatin1StringView(appearance)));
+        }
+    }
 }
 
 // Answers every request on the loopback interface with a feed that announces Kavo 2.0, so
@@ -146,7 +175,7 @@ void writeSampleLog(int count)
     const QStringList messages{u"cepat: dibebaskan 1.3 GB"_s,
                                u"sisa aplikasi: trash /home/ana/.config/OldEditor"_s,
                                u"clean: trash /home/ana/Downloads/Meeting recording.mp4"_s,
-                               u"clean: dibebaskan 11.89 GB, ke Trash 2.78 GB"_s,
+                               u"clean: dibebaskan 10.06 GB, ke Trash 2.78 GB"_s,
                                u"lanjutan: kosongkan trash"_s,
                                u"saran restart: swap 4.83 GB"_s};
     QFile log(Engine::logPath());
@@ -190,15 +219,22 @@ void allocate(const QString &path, qint64 bytes)
     ::close(fd);
 }
 
+struct SampleFile {
+    const char *path; // below the home folder
+    int megabytes;
+};
+
+void allocateAll(const QString &home, std::span<const SampleFile> samples)
+{
+    for (const SampleFile &sample : samples)
+        allocate(home + u'/' + QString::fromUtf8(sample.path), qint64(sample.megabytes) * 1'000'000);
+}
+
 // A Linux home of a few gigabytes scaled down to a few hundred megabytes, real files on
 // disk, so the space map's way down is shown from a real scan.
 void buildLinuxHome(const QString &home)
 {
-    struct Sample {
-        const char *path;
-        int megabytes;
-    };
-    static constexpr Sample samples[] = {
+    static constexpr SampleFile samples[] = {
         {"Projects/kavo/build/kavo", 90},
         {"Projects/kavo/.git/objects/pack/pack-1.pack", 24},
         {"Projects/website/node_modules/.cache/bundle.js", 60},
@@ -231,8 +267,7 @@ void buildLinuxHome(const QString &home)
         {".rustup/toolchains/stable/lib/librustc_driver.so", 80},
         {"Documents/thesis.odt", 1},
     };
-    for (const Sample &sample : samples)
-        allocate(home + u'/' + QString::fromUtf8(sample.path), qint64(sample.megabytes) * 1'000'000);
+    allocateAll(home, samples);
 }
 
 void waitUntil(const std::function<bool()> &done)
@@ -286,9 +321,7 @@ void saveMapLevels(MainWindow &window, Model &model, const QString &out)
     model.setPane(Pane::map);
     const QStringList levels{home + u"/.local"_s, home + u"/.local/share"_s, home + u"/.local/share/Steam"_s};
     for (const char *appearance : {"terang", "gelap"}) {
-        Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
-        applyAppearance(QString::fromLatin1(appearance));
-        window.rebuild();
+        useAppearance(window, appearance);
         const QLatin1StringView look(appearance);
         save(window, u"%1/map-files-%2.png"_s.arg(out, look));
         saveWithActions(window, home + u"/Videos"_s, u"%1/map-actions-%2.png"_s.arg(out, look));
@@ -343,9 +376,7 @@ void saveDuplicates(MainWindow &window, Model &model, const QString &out)
     for (const char *language : {"en", "id"}) {
         Prefs::set(Prefs::language, QString::fromLatin1(language));
         for (const char *appearance : {"terang", "gelap"}) {
-            Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
-            applyAppearance(QString::fromLatin1(appearance));
-            window.rebuild();
+            useAppearance(window, appearance);
             save(window, u"%1/duplicates-found-%2-%3.png"_s.arg(out, QLatin1StringView(language),
                                                                 QLatin1StringView(appearance)));
         }
@@ -358,14 +389,213 @@ void saveDuplicates(MainWindow &window, Model &model, const QString &out)
     window.resize(1100, 720);
 }
 
+// A few items in the sample home's Trash, each with the info file the desktop writes beside
+// it, so the Trash page lists them as it reads a real Trash. A path with a folder in it
+// stands for a trashed folder holding that file.
+void fillTrash(const QString &home)
+{
+    struct Trashed {
+        const char *path; // below the Trash's "files"
+        const char *from; // the folder it was deleted from, below the home folder
+        int megabytes;
+        int hoursAgo;
+    };
+    static constexpr Trashed items[] = {
+        {"Screencast from 2025-11-03 14-22-07.webm", "Videos/Screencasts", 412, 3 * 24 + 5},
+        {"node_modules/.pnpm/esbuild/bin/esbuild", "Projects/website", 236, 9 * 24 + 2},
+        {"VirtualBox-7.0.20-Linux_amd64.run", "Downloads", 118, 21 * 24 + 7},
+        {"old-video.mp4", "Videos", 18, 34 * 24 + 3},
+        {"IMG_20250812_101523.jpg", "Pictures/2025", 6, 2 * 24 + 1},
+        {"thesis-draft-old.odt", "Documents", 2, 40 * 24 + 6},
+    };
+    const QString trash = Platform::current().trashPlaces().homeTrash;
+    QDir().mkpath(trash + u"/info"_s);
+    for (const Trashed &item : items) {
+        const QString path = QString::fromUtf8(item.path);
+        allocate(trash + u"/files/"_s + path, qint64(item.megabytes) * 1'000'000);
+        const QString name = path.section(u'/', 0, 0);
+        const QString origin = home + u'/' + QString::fromUtf8(item.from) + u'/' + name;
+        QFile info(trash + u"/info/"_s + name + u".trashinfo"_s);
+        if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            continue;
+        const QDateTime deleted = QDateTime::currentDateTime().addSecs(-3600 * qint64(item.hoursAgo));
+        info.write("[Trash Info]\nPath=" + QUrl::toPercentEncoding(origin, "/") + "\nDeletionDate="
+                   + deleted.toString(u"yyyy-MM-ddTHH:mm:ss"_s).toUtf8() + "\n");
+    }
+}
+
+// Google Chrome's cache folder and the caches inside two of its profiles: one cache row
+// that stands for several folders.
+void fillChromeCaches(const QString &home)
+{
+    static constexpr SampleFile samples[] = {
+        {".cache/google-chrome/Default/Cache/Cache_Data/data_3", 468},
+        {".config/google-chrome/Default/Service Worker/CacheStorage/5f1c/index", 152},
+        {".config/google-chrome/Default/Code Cache/js/index-dir/the-real-index", 81},
+        {".config/google-chrome/Profile 1/Service Worker/CacheStorage/a09e/index", 38},
+        {".config/google-chrome/GrShaderCache/data_1", 9},
+    };
+    allocateAll(home, samples);
+}
+
+qint64 measuredCache(const QString &id)
+{
+    for (const CacheTarget &target : quickTargets()) {
+        if (target.id == id)
+            return Engine::size(target);
+    }
+    return 0;
+}
+
+// Opens the row's "Show folders" list, as a click does.
+void openCacheRow(MainWindow &window, const QString &id)
+{
+    if (auto *folders = window.findChild<CacheFolders *>(u"folders:"_s + id))
+        folders->toggle()->click();
+}
+
+// What demonstration mode leaves out, as its sample figures have no files behind them: the
+// Trash item by item and a cache row opened on its folders. Taken with demonstration mode
+// off over sample files in the throw-away home, with that row's and the Trash's figures
+// measured from them, in both languages, light and dark.
+void saveLists(MainWindow &window, Model &model, const QString &out)
+{
+    const QString home = Platform::current().homeDir();
+    fillTrash(home);
+    fillChromeCaches(home);
+    model.loadDemo();
+    fillSpace(model, home); // the real scans before may have found other leftovers
+    QMap<QString, qint64> sizes = model.sizes();
+    sizes.insert(u"chrome"_s, measuredCache(u"chrome"_s));
+    model.setSizes(sizes);
+    model.setTrashBytes(Engine::measureTrash());
+    Prefs::set(Prefs::demo, false);
+    for (const char *language : {"en", "id"}) {
+        Prefs::set(Prefs::language, QString::fromLatin1(language));
+        for (const char *appearance : {"terang", "gelap"}) {
+            useAppearance(window, appearance);
+            const QString tag = u"%1-%2"_s.arg(QLatin1StringView(language), QLatin1StringView(appearance));
+            model.setPane(Pane::trash);
+            save(window, u"%1/trash-list-%2.png"_s.arg(out, tag));
+            model.setPane(Pane::cache);
+            openCacheRow(window, u"chrome"_s);
+            save(window, u"%1/cache-open-%2.png"_s.arg(out, tag));
+        }
+    }
+    Prefs::set(Prefs::language, u"en"_s);
+    Prefs::set(Prefs::demo, true);
+    model.loadDemo();
+}
+
+// Settings as a new install has them: no preference stored, so every choice shows its
+// default (the desktop's own appearance, here light and then dark) and no release is known
+// yet. Demonstration mode and the quiet update check are stored again afterwards.
+void saveNewInstallSettings(MainWindow &window, Model &model, const QString &out)
+{
+    QSettings(u"Kavo"_s, u"Kavo"_s).clear();
+    auto &desktop = static_cast<FakePlatform &>(Platform::current());
+    model.setPane(Pane::settings);
+    for (const auto &[scheme, look] : {std::pair{ColorScheme::light, "terang"}, std::pair{ColorScheme::dark, "gelap"}}) {
+        desktop.setDesktopLook(scheme, false);
+        applyAppearance();
+        window.rebuild();
+        save(window, u"%1/settings-new-%2.png"_s.arg(out, QLatin1StringView(look)));
+    }
+    desktop.setDesktopLook(ColorScheme::light, false);
+    Prefs::set(Prefs::demo, true);
+    Prefs::set(Prefs::autoUpdateCheck, false);
+}
+
+// Every pane of the window at its smallest size, in both languages: where long words and
+// figures have the least room.
+void saveSmallest(MainWindow &window, Model &model, const QString &out)
+{
+    const QSize before = window.size();
+    window.resize(window.minimumSize());
+    for (const char *language : {"en", "id"}) {
+        Prefs::set(Prefs::language, QString::fromLatin1(language));
+        savePanes(window, model, out, u"smallest-"_s + QLatin1StringView(language));
+    }
+    Prefs::set(Prefs::language, u"en"_s);
+    window.resize(before);
+}
+
+// Every pane in English with the extra screens (a long history, the access sheet, Home after
+// a scan, the tray panel), then every pane in Indonesian.
+void saveEveryPane(MainWindow &window, Model &model, const QString &out)
+{
+    for (const char *appearance : {"terang", "gelap"}) {
+        useAppearance(window, appearance);
+        const QLatin1StringView look(appearance);
+        for (const auto &[pane, name] : panes) {
+            model.setPane(pane);
+            save(window, u"%1/%2-%3.png"_s.arg(out, QLatin1StringView(name), look));
+        }
+        writeSampleLog(250);
+        model.setPane(Pane::history);
+        save(window, u"%1/history-log-%2.png"_s.arg(out, look));
+        QFile::remove(Engine::logPath());
+        model.setPane(Pane::home);
+        saveWithAccessSheet(window, model, u"%1/access-%2.png"_s.arg(out, look));
+        // Home after a scan, with the demonstration figures as its findings.
+        model.setPhase(Phase::results);
+        save(window, u"%1/results-%2.png"_s.arg(out, look));
+        model.setPhase(Phase::idle);
+        MenuBarPanel panel(model);
+        panel.show();
+        save(panel, u"%1/panel-%2.png"_s.arg(out, look));
+        panel.hide();
+    }
+    Prefs::set(Prefs::language, u"id"_s);
+    savePanes(window, model, out, u"id"_s);
+    model.setPane(Pane::home);
+    model.setPhase(Phase::results);
+    save(window, u"%1/results-id-gelap.png"_s.arg(out));
+    model.setPhase(Phase::idle);
+    Prefs::set(Prefs::language, u"en"_s);
+}
+
+void saveSkins(MainWindow &window, Model &model, const QString &out)
+{
+    model.setPane(Pane::home);
+    for (const char *appearance : {"terang", "gelap"}) {
+        for (const Skin skin : allSkins()) {
+            Prefs::set(Prefs::skin, rawValue(skin));
+            useAppearance(window, appearance); // the palette's highlight is the accent
+            save(window, u"%1/skin-%2-%3.png"_s.arg(out, rawValue(skin), QLatin1StringView(appearance)));
+        }
+    }
+    Prefs::set(Prefs::skin, u"sage"_s);
+}
+
+// The Home banner and the Updates section once a newer release is known.
+void saveUpdateShots(MainWindow &window, Model &model, const QString &out)
+{
+    QTcpServer feed;
+    announceNewerRelease(feed);
+    for (const char *appearance : {"terang", "gelap"}) {
+        useAppearance(window, appearance);
+        for (const auto &[pane, name] : {std::pair{Pane::home, "banner"}, std::pair{Pane::settings, "settings-update"}}) {
+            model.setPane(pane);
+            save(window, u"%1/%2-%3.png"_s.arg(out, QLatin1StringView(name), QLatin1StringView(appearance)));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    using Shots = void (*)(MainWindow &, Model &, const QString &);
+    const QList<std::pair<QByteArray, Shots>> parts{
+        {"panes", saveEveryPane},   {"skins", saveSkins},       {"settings", saveNewInstallSettings},
+        {"smallest", saveSmallest}, {"update", saveUpdateShots}, {"map", saveMapLevels},
+        {"duplicates", saveDuplicates}, {"lists", saveLists}};
     const QByteArray only = argc == 3 ? QByteArray(argv[2]) : QByteArray();
-    if (argc != 2 && only != "map" && only != "duplicates") {
-        std::fputs("usage: kavo-shots OUTDIR [map|duplicates]\n", stderr);
+    const bool known = std::any_of(parts.begin(), parts.end(), [&only](const auto &part) { return part.first == only; });
+    if (argc < 2 || argc > 3 || (argc == 3 && !known)) {
+        std::fputs("usage: kavo-shots OUTDIR [panes|skins|settings|smallest|update|map|duplicates|lists]\n", stderr);
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
@@ -373,9 +603,6 @@ int main(int argc, char *argv[])
     QTemporaryDir world;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, world.path() + u"/config"_s);
     FakePlatform::installAt(world.path());
-    // Demonstration mode lists the sample applications that exist; give it their bundles.
-    for (const char *app : {"Safari", "Xcode", "Keynote", "Numbers", "Pages"})
-        QDir().mkpath(world.path() + u"/Applications/%1.app/Contents"_s.arg(QLatin1StringView(app)));
     Prefs::set(Prefs::demo, true);
     Prefs::set(Prefs::autoUpdateCheck, false);
 
@@ -388,63 +615,11 @@ int main(int argc, char *argv[])
     elsewhere.setGeometry(0, 0, 1, 1);
     elsewhere.show();
     elsewhere.activateWindow();
-    if (only == "map") {
-        saveMapLevels(window, model, out);
-        return 0;
+    // In this order: Settings as new before a release is known; the real scans, and the
+    // sample files of the lists after them, last.
+    for (const auto &[name, shots] : parts) {
+        if (only.isEmpty() || only == name)
+            shots(window, model, out);
     }
-    if (only == "duplicates") {
-        saveDuplicates(window, model, out);
-        return 0;
-    }
-    for (const char *appearance : {"terang", "gelap"}) {
-        Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
-        applyAppearance(QString::fromLatin1(appearance));
-        window.rebuild();
-        for (const auto &[pane, name] : panes) {
-            model.setPane(pane);
-            save(window, u"%1/%2-%3.png"_s.arg(out, QLatin1StringView(name), QLatin1StringView(appearance)));
-        }
-        writeSampleLog(250);
-        model.setPane(Pane::history);
-        save(window, u"%1/history-log-%2.png"_s.arg(out, QLatin1StringView(appearance)));
-        QFile::remove(Engine::logPath());
-        model.setPane(Pane::home);
-        saveWithAccessSheet(window, model, u"%1/access-%2.png"_s.arg(out, QLatin1StringView(appearance)));
-        // Home after a scan, with the demonstration figures as its findings.
-        model.setPane(Pane::home);
-        model.setPhase(Phase::results);
-        save(window, u"%1/results-%2.png"_s.arg(out, QLatin1StringView(appearance)));
-        model.setPhase(Phase::idle);
-        MenuBarPanel panel(model);
-        panel.show();
-        save(panel, u"%1/panel-%2.png"_s.arg(out, QLatin1StringView(appearance)));
-        panel.hide();
-    }
-    model.setPane(Pane::home);
-    for (const char *appearance : {"terang", "gelap"}) {
-        Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
-        applyAppearance(QString::fromLatin1(appearance));
-        for (const Skin skin : allSkins()) {
-            Prefs::set(Prefs::skin, rawValue(skin));
-            applyAppearance(QString::fromLatin1(appearance)); // the palette's highlight is the accent
-            window.rebuild();
-            save(window, u"%1/skin-%2-%3.png"_s.arg(out, rawValue(skin), QLatin1StringView(appearance)));
-        }
-    }
-    Prefs::set(Prefs::skin, u"sage"_s);
-
-    QTcpServer feed;
-    announceNewerRelease(feed);
-    for (const char *appearance : {"terang", "gelap"}) {
-        Prefs::set(Prefs::appearance, QString::fromLatin1(appearance));
-        applyAppearance(QString::fromLatin1(appearance));
-        window.rebuild();
-        for (const auto &[pane, name] : {std::pair{Pane::home, "banner"}, std::pair{Pane::settings, "settings-update"}}) {
-            model.setPane(pane);
-            save(window, u"%1/%2-%3.png"_s.arg(out, QLatin1StringView(name), QLatin1StringView(appearance)));
-        }
-    }
-    saveMapLevels(window, model, out);
-    saveDuplicates(window, model, out);
     return 0;
 }

@@ -2,10 +2,12 @@
 // Demonstration mode: fixed sample figures instead of measurements, and a scripted show.
 #include "model/Model.h"
 
+#include "care/DownloadStores.h"
 #include "core/Clock.h"
 #include "core/Format.h"
 #include "core/Prefs.h"
 #include "core/Text.h"
+#include "engine/AppImage.h"
 #include "engine/platform/Platform.h"
 
 #include "core/NativePath.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
+#include <span>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +42,27 @@ constexpr SampleFile sampleDownloads[] = {
     {"Sample data.zip", 77'000'000, 90},         {"Final report.docx", 41'000'000, 30},
 };
 
+constexpr SampleFile sampleAppImages[] = {
+    {"LM-Studio-0.3.5-x86_64.AppImage", 512'000'000, 45},
+    {"Kdenlive-24.08.3-x86_64.AppImage", 236'000'000, 80},
+    {"Cursor-0.42.3-x86_64.AppImage", 187'000'000, 20},
+    {"Obsidian-1.7.7.AppImage", 118'000'000, 140},
+};
+
+struct SampleFlatpak {
+    const char *id;
+    const char *title;
+    qint64 size; // the application with its home under ~/.var/app, as the real listing measures it
+    int daysAgo;
+};
+
+constexpr SampleFlatpak flatpakSamples[] = {
+    {"com.valvesoftware.Steam", "Steam", 9'460'000'000, 12},
+    {"com.spotify.Client", "Spotify", 1'380'000'000, 30},
+    {"org.blender.Blender", "Blender", 986'000'000, 64},
+    {"org.gimp.GIMP", "GIMP", 412'000'000, 95},
+};
+
 // The folder of the sample files, opened without following a link: a folder of the user's
 // own, created when missing. -1 when it cannot be had.
 int openSampleFolder(const QString &folder)
@@ -48,14 +72,19 @@ int openSampleFolder(const QString &folder)
     return ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+QString sampleFolder()
+{
+    return Platform::current().tempDir() + u"/kavo-demo"_s;
+}
+
 // Real, empty files, so the rows show true file icons and can reveal their folder. Each is
 // created only where nothing is yet, and never through a link planted in its place.
-QList<FileItem> demoDownloads(const QDateTime &now)
+QList<FileItem> sampleFiles(std::span<const SampleFile> samples, const QDateTime &now)
 {
-    const QString folder = Platform::current().tempDir() + u"/kavo-demo"_s;
+    const QString folder = sampleFolder();
     const int dir = openSampleFolder(folder);
     QList<FileItem> items;
-    for (const SampleFile &sample : sampleDownloads) {
+    for (const SampleFile &sample : samples) {
         if (dir >= 0) {
             const int file = ::openat(dir, sample.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (file >= 0)
@@ -69,16 +98,53 @@ QList<FileItem> demoDownloads(const QDateTime &now)
     return items;
 }
 
+// A folder `name` inside the open folder `parent`, created when missing and opened without
+// following a link. -1 when it cannot be had.
+int openSampleSubfolder(int parent, const char *name)
+{
+    if (parent < 0)
+        return -1;
+    ::mkdirat(parent, name, 0700);
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Empty folders named like Flatpaks, as a Flatpak is a folder of its installation; kept
+// outside every installation, so that Uninstall in demonstration mode never reaches the
+// flatpak command, which would remove the user's own copy of the application.
+QList<FileItem> sampleFlatpaks(const QDateTime &now)
+{
+    const QString folder = sampleFolder() + u"/flatpak"_s;
+    const int demo = openSampleFolder(sampleFolder());
+    const int flatpaks = openSampleSubfolder(demo, "flatpak");
+    QList<FileItem> items;
+    for (const SampleFlatpak &sample : flatpakSamples) {
+        if (flatpaks >= 0)
+            ::mkdirat(flatpaks, sample.id, 0700);
+        FileItem item(folder + u'/' + QLatin1StringView(sample.id), sample.size, now.addSecs(-sample.daysAgo * daySeconds));
+        item.title = QString::fromUtf8(sample.title);
+        items.append(item);
+    }
+    for (const int dir : {flatpaks, demo}) {
+        if (dir >= 0)
+            ::close(dir);
+    }
+    return items;
+}
+
+// A Linux desktop's own applications: AppImages kept by hand and Flatpaks, largest first
+// as the real listing has them.
 QList<FileItem> demoApps(const QDateTime &now)
 {
-    QList<FileItem> apps;
-    for (const char *name : {"Safari", "Xcode", "Keynote", "Numbers", "Pages"}) {
-        const QString bundle = Platform::current().systemPath(u"/Applications/%1.app"_s.arg(QLatin1StringView(name)));
-        if (QFileInfo::exists(bundle))
-            apps.append(FileItem(bundle, 900'000'000, now));
-    }
+    QList<FileItem> apps = sampleFiles(sampleAppImages, now);
+    for (FileItem &app : apps)
+        app.title = Engine::appImageTitle(QFileInfo(app.url).fileName());
+    apps += sampleFlatpaks(now);
+    std::stable_sort(apps.begin(), apps.end(), [](const FileItem &a, const FileItem &b) { return a.size > b.size; });
     return apps;
 }
+
+// The store the scripted question is about: the largest of the sample's.
+constexpr QStringView askedStore = u"huggingface";
 
 Pane demoPaneFrom(const QString &text)
 {
@@ -98,19 +164,20 @@ Pane demoPaneFrom(const QString &text)
 void Model::loadDemo()
 {
     const QDateTime now = Clock::now();
-    setFree(6'600'000'000);
-    setTotal(245'000'000'000);
-    setSizes({{u"codex"_s, 7'500'000'000}, {u"npm"_s, 1'300'000'000}, {u"chrome"_s, 748'000'000},
-              {u"firefox"_s, 436'000'000}, {u"build"_s, 547'000'000}, {u"brew"_s, 543'000'000},
-              {u"clang"_s, 812'000'000}});
+    setFree(548'270'000'000);
+    setTotal(1'000'200'000'000);
+    setSizes({{u"jetbrains"_s, 3'400'000'000}, {u"pip"_s, 1'900'000'000}, {u"flatpak"_s, 1'420'000'000},
+              {u"npm"_s, 1'300'000'000}, {u"chrome"_s, 748'000'000}, {u"build"_s, 547'000'000},
+              {u"firefox"_s, 436'000'000}, {u"thumbnails"_s, 312'000'000}});
     setStatuses({});
-    setAdv({{u"whatsapp"_s, 30'800'000'000}, {u"claudevm"_s, 7'300'000'000}, {u"autorecover"_s, 1'100'000'000},
-            {u"playwright"_s, 201'000'000}});
-    setMauInstalled(true);
+    setAdv({{askedStore.toString(), 14'600'000'000}, {u"gradle"_s, 3'900'000'000}, {u"gomod"_s, 2'200'000'000},
+            {u"playwright"_s, 1'100'000'000}, {u"pnpm"_s, 860'000'000}});
+    setTrashBytes(1'840'000'000);
+    setMauInstalled(false);
     setMsApps({});
     setSwapBytes(4'830'000'000);
     setBootDate(now.addSecs(-154'800));
-    setDownloads(demoDownloads(now));
+    setDownloads(sampleFiles(sampleDownloads, now));
     setApps(demoApps(now));
     setScanning(false);
     setScanningAdv(false);
@@ -124,10 +191,10 @@ void Model::scheduleDemo()
         QTimer::singleShot(int(seconds * 1000), this, &Model::cleanQuick);
     if (const double seconds = Prefs::number(Prefs::demoAsk); seconds > 0) {
         QTimer::singleShot(int(seconds * 1000), this, [this] {
-            ask(kavo::tr(u"Hapus VM Claude Desktop?"_s, u"Delete the Claude Desktop VM?"_s),
-                kavo::tr(u"Claude Desktop akan mengunduhnya ulang kalau fitur agent dipakai lagi. Penghapusan ini permanen."_s,
-                         u"Claude Desktop downloads it again if the agent feature is used. This deletion is permanent."_s),
-                [] {});
+            for (const DownloadStore &store : downloadStores()) {
+                if (store.id == askedStore)
+                    ask(store.question, store.message, [] {});
+            }
         });
     }
 }

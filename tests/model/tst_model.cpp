@@ -5,6 +5,8 @@
 #include "core/Format.h"
 #include "engine/Engine.h"
 #include "engine/Stop.h"
+#include "engine/platform/PlaceTable.h"
+#include "items/Items.h"
 #include "update/Updater.h"
 #include "support/ModelFixture.h"
 
@@ -308,11 +310,12 @@ private slots:
         m_fixture->start();
         Model &model = *m_fixture->model;
         QVERIFY2(!model.scanning() && !model.scanningAdv(), "nothing is measured in demonstration mode");
-        QCOMPARE(model.free(), 6'600'000'000);
-        QCOMPARE(model.total(), 245'000'000'000);
-        QCOMPARE(categoryOf(model, Pane::cache).size, 11'886'000'000);
-        QCOMPARE(fmt(categoryOf(model, Pane::cache).size), u"11.89 GB"_s);
-        QCOMPARE(model.visibleQuick().size(), 7);
+        QCOMPARE(fmt(model.free()), u"548.27 GB"_s); // three digits: the dial's widest figure
+        QCOMPARE(fmt(model.total()), u"1 TB"_s);
+        QCOMPARE(categoryOf(model, Pane::cache).size, 10'063'000'000);
+        QCOMPARE(fmt(categoryOf(model, Pane::cache).size), u"10.06 GB"_s);
+        QCOMPARE(model.visibleQuick().size(), 8);
+        QCOMPARE(model.trashBytes(), std::optional<qint64>(1'840'000'000));
         QCOMPARE(model.pane(), Pane::home);
         QCOMPARE(model.downloads().size(), 6);
         QCOMPARE(model.downloads().first().size, 381'000'000);
@@ -320,14 +323,73 @@ private slots:
         QCOMPARE(model.bootDate().secsTo(QDateTime::currentDateTime()) / 3600, 43);
     }
 
-    void demoListsOnlySampleAppsThatExist()
+    // A Linux home: AppImages and Flatpaks as their real listing gives them (a title each,
+    // largest first), the Linux data stores and caches, nothing of macOS.
+    void demoShowsALinuxHome()
     {
         Prefs::set(Prefs::demo, true);
-        for (const char *name : {"Safari", "Keynote", "Numbers", "Pages"})
-            QDir().mkpath(m_fixture->home.platform().systemPath(u"/Applications/%1.app"_s.arg(QLatin1StringView(name))));
         m_fixture->start();
-        QCOMPARE(m_fixture->model->apps().size(), 4);
-        QCOMPARE(m_fixture->model->apps().first().size, 900'000'000);
+        Model &model = *m_fixture->model;
+        QStringList titles;
+        for (const FileItem &app : model.apps()) {
+            titles.append(app.title);
+            QVERIFY2(app.removable, qPrintable(app.title));
+            // Never inside a Flatpak installation: Uninstall must not reach the flatpak command.
+            QVERIFY2(!Engine::flatpakOf(app.url), qPrintable(app.url));
+            QVERIFY2(app.url.startsWith(m_fixture->home.platform().tempDir() + u"/kavo-demo/"_s), qPrintable(app.url));
+        }
+        QCOMPARE(titles, (QStringList{u"Steam"_s, u"Spotify"_s, u"Blender"_s, u"LM Studio"_s, u"GIMP"_s,
+                                      u"Kdenlive"_s, u"Cursor"_s, u"Obsidian"_s}));
+        QCOMPARE(model.apps().first().size, 9'460'000'000);
+        QVERIFY(std::is_sorted(model.apps().begin(), model.apps().end(),
+                               [](const FileItem &a, const FileItem &b) { return a.size > b.size; }));
+        for (const FileItem &app : model.apps()) {
+            const QFileInfo file(app.url);
+            QVERIFY2(Engine::isAppImage(app.url) ? file.isFile() : file.isDir(), qPrintable(app.url));
+        }
+
+        const PlaceTable linux = linuxPlaceTable({});
+        QVERIFY(!model.mauInstalled());
+        QStringList stores;
+        for (const AdvItem &item : model.appDataItems()) {
+            stores.append(item.id);
+            QVERIFY2(linux.stores.contains(item.id), qPrintable(item.id)); // a store Linux has
+        }
+        QCOMPARE(stores, (QStringList{u"playwright"_s, u"gradle"_s, u"gomod"_s, u"huggingface"_s, u"pnpm"_s}));
+        for (const CacheTarget &target : model.visibleQuick()) {
+            const bool linuxCache = !linux.targets.value(target.id).places.isEmpty()
+                || std::any_of(linux.caches.begin(), linux.caches.end(),
+                               [&target](const PlatformCache &cache) { return cache.id == target.id; });
+            QVERIFY2(linuxCache, qPrintable(target.id));
+        }
+    }
+
+    // The sample files and folders are made in the demonstration's own folder, and a link
+    // planted in the place of one is never followed.
+    void demoNeverWritesThroughAPlantedLink_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("toFolder"); // the link leads to a folder that exists, else nowhere yet
+        QTest::newRow("an AppImage") << u"Obsidian-1.7.7.AppImage"_s << false;
+        QTest::newRow("a download") << u"Budget 2026.xlsx"_s << false;
+        QTest::newRow("the Flatpaks' folder") << u"flatpak"_s << true;
+    }
+
+    void demoNeverWritesThroughAPlantedLink()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, toFolder);
+        const QString outside = m_fixture->home.path(u"outside"_s);
+        QVERIFY(QDir().mkpath(toFolder ? outside + u'/' + planted : outside));
+        const QStringList before = treeOf(outside);
+        const QString folder = m_fixture->home.platform().tempDir() + u"/kavo-demo"_s;
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(outside + u'/' + planted, folder + u'/' + planted));
+        Prefs::set(Prefs::demo, true);
+        m_fixture->start();
+        QCOMPARE(m_fixture->model->apps().size(), 8); // listed all the same
+        QVERIFY(QFileInfo(folder + u'/' + planted).isSymLink());
+        QCOMPARE(treeOf(outside), before);
     }
 
     void demoPaneOpensItsPage()
@@ -347,15 +409,28 @@ private slots:
         m_fixture->start();
         Model &model = *m_fixture->model;
         QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
-        QCOMPARE(m_fixture->prompt->asked[0].title, u"Delete the Claude Desktop VM?"_s);
+        QCOMPARE(m_fixture->prompt->asked[0].title, u"Delete the Hugging Face models?"_s);
+        QVERIFY(m_fixture->prompt->asked[0].message.contains(u"This deletion is permanent."_s));
         QTRY_VERIFY(model.busy());
-        QTRY_COMPARE_WITH_TIMEOUT(model.result(), std::optional<QString>(u"11.45 GB freed."_s), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(model.result(), std::optional<QString>(u"9.63 GB freed."_s), 5000);
         QVERIFY(!model.busy());
-        QCOMPARE(model.free(), 6'600'000'000 + 11'450'000'000);
+        QCOMPARE(model.free(), 548'270'000'000 + 9'627'000'000);
         QCOMPARE(model.sizes().value(u"firefox"_s), 436'000'000);
         QCOMPARE(model.quickTotal(), 436'000'000);
         QCOMPARE(model.statuses(), (QMap<QString, QString>{{u"firefox"_s, u"Skipped, Firefox is open"_s}}));
         QVERIFY2(!QFileInfo::exists(Engine::logPath()), "the simulated clean logs nothing");
+    }
+
+    // The scripted question speaks the chosen language.
+    void demoAsksInIndonesian()
+    {
+        Prefs::set(Prefs::demo, true);
+        Prefs::set(Prefs::demoAsk, 0.05);
+        Prefs::set(Prefs::language, u"id"_s);
+        m_fixture->start();
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
+        QCOMPARE(m_fixture->prompt->asked[0].title, u"Hapus model Hugging Face?"_s);
+        QVERIFY(m_fixture->prompt->asked[0].message.contains(u"Penghapusan ini permanen."_s));
     }
 
     void demoNeverTouchesTheDisk()
@@ -366,14 +441,12 @@ private slots:
         test::writeFile(home(u"Downloads/mine.iso"_s), "mine");
         test::writeFile(platform.trashFilesDir() + u"/old.txt"_s, "trashed");
         test::writeFile(platform.trashFilesDir() + u"/../info/old.txt.trashinfo"_s, "[Trash Info]\nPath=/old.txt\n");
-        test::writeFile(platform.systemPath(u"/Applications/Safari.app/Contents/Info.plist"_s),
-                        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
-                        "<string>com.apple.Safari</string></dict></plist>");
-        test::writeFile(home(u"Library/Caches/com.apple.Safari/cache.db"_s), "x");
-        test::writeFile(home(u"Library/Application Support/Claude/vm_bundles/vm.img"_s), "vm");
-        test::writeFile(home(u"Library/Caches/ms-playwright/chromium/chrome"_s), "pw");
-        test::writeFile(home(u"Library/Containers/com.microsoft.Word/Data/Library/Preferences/AutoRecovery/doc.asd"_s), "ar");
-        const QString leftover = home(u"Library/Application Support/GoneTool"_s);
+        test::writeFile(home(u".config/obsidian/obsidian.json"_s), "{}"); // the sample AppImage's data
+        test::writeFile(home(u".local/share/flatpak/app/org.gimp.GIMP/current/active/files/bin/gimp"_s), "gimp");
+        test::writeFile(home(u".var/app/org.gimp.GIMP/config/GIMP/gimprc"_s), "rc");
+        test::writeFile(home(u".cache/huggingface/hub/models--demo/blobs/weights"_s), "hf");
+        test::writeFile(home(u".cache/ms-playwright/chromium-1140/chrome-linux/chrome"_s), "pw");
+        const QString leftover = home(u".local/share/GoneTool"_s);
         test::writeFile(leftover + u"/data"_s, "x");
         Prefs::set(Prefs::demo, true);
         m_fixture->start();
@@ -387,13 +460,14 @@ private slots:
         model.cleanSelected();
         QTRY_COMPARE(model.phase(), Phase::done);
         model.trash(model.downloads().last()); // a sample download
-        QCOMPARE(model.apps().size(), 1);
-        model.trash(model.apps().first()); // Safari and its data
-        QTRY_VERIFY(model.apps().isEmpty()); // asked once what it holds is read on a worker
+        QCOMPARE(model.apps().size(), 8);
+        for (const FileItem &app : model.apps()) // AppImages with their data, Flatpaks
+            model.trashApp(app);
+        QTRY_VERIFY(model.apps().isEmpty()); // asked once what each holds is read on a worker
         model.emptyTrash();
         for (const AdvItem &item : model.advItems())
             item.action();
-        model.removeLeftovers({{leftover, 200'000'000, u"GoneTool"_s, u"~/Library/Application Support"_s}});
+        model.removeLeftovers({{leftover, 200'000'000, u"GoneTool"_s, u"~/.local/share"_s}});
         model.restartMac();
         KAVO_WAIT_SETTLED(model);
 

@@ -97,6 +97,9 @@ private slots:
     void cutTextHasItsWholeAsATooltip();
     void leftoverRowSaysWhy();
     void appsWithoutAWayToRemoveThemHaveNoUninstall();
+    void demoAppsAreAppImagesAndFlatpaks();
+    void demoPagesShowNothingOfAMac_data();
+    void demoPagesShowNothingOfAMac();
     void movingAnAppTileUninstallsIt_data();
     void movingAnAppTileUninstallsIt();
     void emptyStates_data();
@@ -267,6 +270,56 @@ void PagesTest::appsWithoutAWayToRemoveThemHaveNoUninstall()
         names.append(label->text());
     QVERIFY2(names.contains(u"Obsidian"_s) && names.contains(u"Boxes"_s), qPrintable(names.join(u", "_s)));
     QCOMPARE(shown<PillButton>(page).size(), 1);
+}
+
+// Demonstration mode's Applications page: the sample AppImages and Flatpaks by name, each
+// with its Uninstall.
+void PagesTest::demoAppsAreAppImagesAndFlatpaks()
+{
+    test::ModelFixture fixture;
+    Prefs::set(Prefs::demo, true);
+    Model &model = fixture.startSettled();
+    CategoryPage page(model, Pane::apps);
+    QStringList names;
+    for (const QLabel *label : shown<QLabel>(page))
+        names.append(label->text());
+    for (const QString &app : {u"Obsidian"_s, u"Kdenlive"_s, u"LM Studio"_s, u"GIMP"_s, u"Spotify"_s, u"Steam"_s})
+        QVERIFY2(names.contains(app), qPrintable(names.join(u", "_s)));
+    QCOMPARE(shown<PillButton>(page).size(), model.apps().size());
+}
+
+void PagesTest::demoPagesShowNothingOfAMac_data()
+{
+    QTest::addColumn<Pane>("pane");
+    QTest::addColumn<QString>("language");
+    for (const auto &[pane, name] : {std::pair{Pane::cache, "cache"}, std::pair{Pane::leftovers, "leftovers"},
+                                     std::pair{Pane::trash, "trash"}, std::pair{Pane::large, "large"},
+                                     std::pair{Pane::apps, "apps"}, std::pair{Pane::appdata, "appdata"}}) {
+        for (const QString &language : {u"en"_s, u"id"_s})
+            QTest::addRow("%s %s", name, qPrintable(language)) << pane << language;
+    }
+}
+
+// Every text of a demonstration page, in either language, belongs on Linux.
+void PagesTest::demoPagesShowNothingOfAMac()
+{
+    QFETCH(Pane, pane);
+    QFETCH(QString, language);
+    test::ModelFixture fixture;
+    Prefs::set(Prefs::demo, true);
+    Prefs::set(Prefs::language, language);
+    Model &model = fixture.startSettled();
+    CategoryPage page(model, pane);
+    QStringList texts;
+    for (const QLabel *label : shown<QLabel>(page))
+        texts.append(label->text());
+    for (const QAbstractButton *button : shown<QAbstractButton>(page))
+        texts.append(button->text());
+    const QString all = texts.join(u'\n');
+    QVERIFY(!all.isEmpty());
+    for (const QString &mac : {u"Safari"_s, u"Xcode"_s, u"Keynote"_s, u".app"_s, u"Library"_s, u"WhatsApp"_s,
+                               u"Claude"_s, u"AutoUpdate"_s, u"AutoRecovery"_s, u"Finder"_s, u"macOS"_s})
+        QVERIFY2(!all.contains(mac), qPrintable(mac + u" in:\n"_s + all));
 }
 
 void PagesTest::movingAnAppTileUninstallsIt_data()
@@ -612,7 +665,7 @@ void PagesTest::renders()
     Model &model = *fixture.model;
     QTRY_VERIFY_WITH_TIMEOUT(!model.downloads().isEmpty(), 20000);
     KAVO_WAIT_SETTLED(model);
-    // Demonstration mode has no leftovers, applications or Trash of its own: add a few.
+    // Demonstration mode has no leftovers of its own: add a few.
     const QString oldEditor = fixture.home.path(u".local/share/OldEditor"_s);
     const QString models = fixture.home.path(u".cache/ml-models"_s);
     const QString retired = fixture.home.path(u".config/Retired"_s);
@@ -628,9 +681,7 @@ void PagesTest::renders()
                    QDateTime::currentDateTime());
     boxes.title = u"Boxes"_s;
     boxes.removable = false; // no flatpak command: listed without Uninstall
-    model.setApps({FileItem(u"/Applications/Xcode.app"_s, 11'800'000'000, QDateTime::currentDateTime()),
-                   FileItem(u"/Applications/Keynote.app"_s, 640'000'000, QDateTime::currentDateTime()), boxes});
-    model.setTrashBytes(2'310'000'000);
+    model.setApps(model.apps() + QList<FileItem>{boxes});
     model.setLargeChosen({model.downloads().first().url});
     if (pane == Pane::cache)
         model.setResult(u"7.5 GB freed."_s);

@@ -245,6 +245,10 @@ void Model::askFlatpakUninstall(const FileItem &item, const Engine::UninstallFac
     if (choice == int(request.buttons.size()) - 1)
         return;
     const QStringList chosenData = choice == 0 ? data : QStringList();
+    if (demo()) { // a demonstration never runs the flatpak command
+        uninstall(item, chosenData);
+        return;
+    }
     setBusy(true);
     // The flatpak command removes the application; its data goes through Kavo's own removal.
     auto uninstalled = std::make_shared<ProcessResult>();

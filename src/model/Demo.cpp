@@ -113,9 +113,11 @@ int openSampleSubfolder(int parent, const char *name)
 // flatpak command, which would remove the user's own copy of the application.
 QList<FileItem> sampleFlatpaks(const QDateTime &now)
 {
-    const QString folder = sampleFolder() + u"/flatpak"_s;
+    // Laid out as an installation is ("flatpak/app/ID"), so the rows show the app's icon.
+    const QString folder = sampleFolder() + u"/flatpak/app"_s;
     const int demo = openSampleFolder(sampleFolder());
-    const int flatpaks = openSampleSubfolder(demo, "flatpak");
+    const int installation = openSampleSubfolder(demo, "flatpak");
+    const int flatpaks = openSampleSubfolder(installation, "app");
     QList<FileItem> items;
     for (const SampleFlatpak &sample : flatpakSamples) {
         if (flatpaks >= 0)
@@ -124,7 +126,7 @@ QList<FileItem> sampleFlatpaks(const QDateTime &now)
         item.title = QString::fromUtf8(sample.title);
         items.append(item);
     }
-    for (const int dir : {flatpaks, demo}) {
+    for (const int dir : {flatpaks, installation, demo}) {
         if (dir >= 0)
             ::close(dir);
     }

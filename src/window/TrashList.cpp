@@ -14,7 +14,6 @@
 #include "window/FileNameLabel.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -32,7 +31,7 @@ QString whereAndWhen(const Engine::TrashedItem &item)
         parts.append(kavo::tr(u"dari %1"_s, u"from %1"_s).arg(folder.isEmpty() ? u"/"_s : folder));
     }
     if (item.deleted.isValid())
-        parts.append(QLocale().toString(item.deleted, QLocale::ShortFormat));
+        parts.append(shortDate(item.deleted));
     return parts.join(u"  ·  "_s);
 }
 

@@ -634,6 +634,12 @@ void PagesTest::bundlesLookLikeApplications()
     QCOMPARE(platform.iconNames(home.path(u"Apps/Editor.app"_s)).first(), u"application-x-executable"_s);
     QCOMPARE(platform.iconNames(home.path(u"Projects"_s)).first(), u"inode-directory"_s);
     QVERIFY(platform.iconNames(home.path(u"notes.app"_s)).first() != u"application-x-executable"_s);
+    // A Flatpak's folder shows the icon the application exports under its id.
+    QDir().mkpath(home.path(u".local/share/flatpak/app/org.gimp.GIMP"_s));
+    QCOMPARE(platform.iconNames(home.path(u".local/share/flatpak/app/org.gimp.GIMP"_s)),
+             QStringList({u"org.gimp.GIMP"_s, u"application-x-executable"_s, u"applications-other"_s}));
+    QDir().mkpath(home.path(u"Projects/app/data"_s));
+    QCOMPARE(platform.iconNames(home.path(u"Projects/app/data"_s)).first(), u"inode-directory"_s);
 }
 
 void PagesTest::renders_data()

@@ -70,6 +70,8 @@ QWidget *UpdateSettings::checkRow()
     m_download->setObjectName(u"downloadButton"_s);
     connect(m_download, &QPushButton::clicked, &m_updater, &Updater::download);
     layout->addWidget(m_download);
+    // Holds the button at its own width while no status shows beside it.
+    layout->addStretch();
     return row;
 }
 

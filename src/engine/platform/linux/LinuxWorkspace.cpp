@@ -10,6 +10,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QVariantMap>
 #include <QFileInfo>
+#include <QDir>
 #include <QMimeDatabase>
 #include <QUrl>
 #include <fcntl.h>
@@ -108,6 +109,11 @@ QStringList LinuxPlatform::iconNames(const QString &path) const
         // An application bundle is a folder to the file system but a program to the user.
         if (path.endsWith(u".app"_s))
             return {u"application-x-executable"_s, u"applications-other"_s};
+        // A Flatpak is its folder in an installation ("…/flatpak/app/ID"); the icon it
+        // exports is named by its application id.
+        const QStringList steps = QDir::cleanPath(path).split(u'/');
+        if (steps.size() >= 3 && steps.at(steps.size() - 2) == u"app"_s && steps.at(steps.size() - 3) == u"flatpak"_s)
+            return {steps.last(), u"application-x-executable"_s, u"applications-other"_s};
         return {u"inode-directory"_s, u"folder"_s};
     }
     if (known && S_ISLNK(st.st_mode))

@@ -3,6 +3,7 @@
 
 #include "core/Prefs.h"
 #include "core/Text.h"
+#include "look/PillButton.h"
 #include "look/PrimaryButton.h"
 #include "look/SecondaryLabel.h"
 #include "look/Spinner.h"
@@ -53,7 +54,7 @@ QWidget *UpdateSettings::checkRow()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    m_checkNow = new QPushButton(kavo::tr(u"Cek sekarang"_s, u"Check now"_s), row);
+    m_checkNow = new PillButton(kavo::tr(u"Cek sekarang"_s, u"Check now"_s), row);
     m_checkNow->setObjectName(u"checkNowButton"_s);
     connect(m_checkNow, &QPushButton::clicked, this, [this] { m_updater.check(false); });
     layout->addWidget(m_checkNow);

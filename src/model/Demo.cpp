@@ -185,6 +185,34 @@ void Model::loadDemo()
     setScanningAdv(false);
 }
 
+QList<Engine::TrashedItem> Model::sampleTrash()
+{
+    struct Sample {
+        const char *name;
+        const char *folder; // below the home folder
+        qint64 size;
+        int daysAgo;
+    };
+    static constexpr Sample samples[] = {
+        {"ubuntu-24.04.1-desktop-amd64.iso", "Downloads", 1'020'000'000, 9},
+        {"Screencast from 2026-11-03 14-22-07.webm", "Videos/Screencasts", 412'000'000, 4},
+        {"node_modules", "Projects/website", 236'000'000, 10},
+        {"VirtualBox-7.0.20-Linux_amd64.run", "Downloads", 118'000'000, 22},
+        {"old-video.mp4", "Videos", 46'000'000, 35},
+        {"IMG_20250812_101523.jpg", "Pictures/2025", 6'000'000, 2},
+        {"thesis-draft-old.odt", "Documents", 2'000'000, 41},
+    };
+    const QString home = Platform::current().homeDir();
+    const QDateTime now = Clock::now();
+    QList<Engine::TrashedItem> items;
+    for (const Sample &sample : samples) {
+        const QString name = QString::fromUtf8(sample.name);
+        items.append({name, home + u'/' + QLatin1StringView(sample.folder) + u'/' + name,
+                      now.addSecs(-sample.daysAgo * daySeconds), sample.size});
+    }
+    return items;
+}
+
 void Model::scheduleDemo()
 {
     if (Prefs::contains(Prefs::demoPane))

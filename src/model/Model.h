@@ -13,6 +13,7 @@
 #include "core/SpaceItem.h"
 #include "engine/DuplicateFinder.h"
 #include "engine/Engine.h"
+#include "engine/TrashListing.h"
 #include "engine/Removal.h"
 #include "engine/Stop.h"
 #include "engine/platform/Platform.h"
@@ -320,6 +321,8 @@ public:
 
     // Fills the Model with the fixed sample figures of demonstration mode.
     void loadDemo();
+    // What demonstration mode's Trash holds, largest first; its sizes add up to its figure.
+    static QList<Engine::TrashedItem> sampleTrash();
 
 signals:
     void freeChanged();

@@ -322,8 +322,10 @@ void CategoryContent::buildTrash(QVBoxLayout *stack)
     layout->addWidget(sizeLabel(m_model.trashSize(), row));
     box->addRow(row);
     stack->addWidget(box);
-    // The sample figures of demonstration mode have no items behind them.
-    if (readable && !m_model.demo())
+    // Demonstration mode shows its samples, never the user's own Trash.
+    if (m_model.demo())
+        stack->addWidget(new TrashList(Model::sampleTrash(), m_body));
+    else if (readable)
         stack->addWidget(new TrashList(m_model.viewJobs(), m_body));
 
     auto *empty = new PrimaryButton(kavo::tr(u"Kosongkan Trash"_s, u"Empty Trash"_s), u"trash"_s, m_body);

@@ -60,21 +60,38 @@ QWidget *itemRow(const Engine::TrashedItem &item)
 TrashList::TrashList(QThreadPool &jobs, QWidget *parent)
     : QWidget(parent)
 {
+    CategoryBox *box = makeBox();
+    offThread(
+        jobs, this, [] { return Engine::trashedItems(Platform::current().trashPlaces(), shownItems); },
+        [this, box](const QList<Engine::TrashedItem> &items) { fill(box, items); });
+}
+
+TrashList::TrashList(const QList<Engine::TrashedItem> &items, QWidget *parent)
+    : QWidget(parent)
+{
+    CategoryBox *box = makeBox();
+    // Still announced after the constructor, as a listing read on a worker would be.
+    QMetaObject::invokeMethod(this, [this, box, items] { fill(box, items); }, Qt::QueuedConnection);
+}
+
+CategoryBox *TrashList::makeBox()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *box = new CategoryBox(0, this);
     box->hide(); // until there is something to list
     layout->addWidget(box);
-    offThread(
-        jobs, this, [] { return Engine::trashedItems(Platform::current().trashPlaces(), shownItems); },
-              [this, box](const QList<Engine::TrashedItem> &items) {
-                  for (const Engine::TrashedItem &item : items) {
-                      box->addRow(itemRow(item));
-                      m_names.append(item.name);
-                  }
-                  box->setVisible(!items.isEmpty());
-                  emit read();
-              });
+    return box;
+}
+
+void TrashList::fill(CategoryBox *box, const QList<Engine::TrashedItem> &items)
+{
+    for (const Engine::TrashedItem &item : items) {
+        box->addRow(itemRow(item));
+        m_names.append(item.name);
+    }
+    box->setVisible(!items.isEmpty());
+    emit read();
 }
 
 } // namespace kavo

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "engine/TrashListing.h"
+
 #include <QWidget>
 
 class QThreadPool;
-class QVBoxLayout;
 
 namespace kavo {
+
+class CategoryBox;
 
 // What the Trash holds, item by item: name, the folder it came from, when it was deleted and
 // its size, largest first, the largest 200. Read on a worker when it is made, so a Trash of
@@ -18,6 +21,8 @@ public:
 
     // Lists every Trash of the user that emptying would empty.
     explicit TrashList(QThreadPool &jobs, QWidget *parent = nullptr);
+    // Shows the given items (demonstration mode's samples).
+    explicit TrashList(const QList<Engine::TrashedItem> &items, QWidget *parent = nullptr);
 
     // The names shown, in order; empty until the Trash is read.
     QStringList names() const { return m_names; }
@@ -26,7 +31,9 @@ signals:
     void read();
 
 private:
-    QVBoxLayout *m_rows = nullptr;
+    CategoryBox *makeBox();
+    void fill(CategoryBox *box, const QList<Engine::TrashedItem> &items);
+
     QStringList m_names;
 };
 

@@ -98,6 +98,7 @@ private slots:
     void leftoverRowSaysWhy();
     void appsWithoutAWayToRemoveThemHaveNoUninstall();
     void demoAppsAreAppImagesAndFlatpaks();
+    void demoTrashListsItsSamples();
     void demoPagesShowNothingOfAMac_data();
     void demoPagesShowNothingOfAMac();
     void movingAnAppTileUninstallsIt_data();
@@ -286,6 +287,27 @@ void PagesTest::demoAppsAreAppImagesAndFlatpaks()
     for (const QString &app : {u"Obsidian"_s, u"Kdenlive"_s, u"LM Studio"_s, u"GIMP"_s, u"Spotify"_s, u"Steam"_s})
         QVERIFY2(names.contains(app), qPrintable(names.join(u", "_s)));
     QCOMPARE(shown<PillButton>(page).size(), model.apps().size());
+}
+
+// Demonstration mode's Trash page lists sample items that add up to its figure, and never
+// the user's own Trash.
+void PagesTest::demoTrashListsItsSamples()
+{
+    test::ModelFixture fixture;
+    FakePlatform &platform = fixture.home.platform();
+    test::writeFile(platform.homeDir() + u"/private-letter.txt"_s, "mine");
+    QVERIFY(platform.moveToTrash(platform.homeDir() + u"/private-letter.txt"_s).ok);
+    Prefs::set(Prefs::demo, true);
+    Model &model = fixture.startSettled();
+    CategoryPage page(model, Pane::trash);
+    auto *list = page.content()->findChild<TrashList *>();
+    QVERIFY(list);
+    QTRY_COMPARE(list->names().size(), Model::sampleTrash().size());
+    QVERIFY(!list->names().contains(u"private-letter.txt"_s));
+    qint64 total = 0;
+    for (const Engine::TrashedItem &item : Model::sampleTrash())
+        total += item.size;
+    QCOMPARE(total, model.trashSize());
 }
 
 void PagesTest::demoPagesShowNothingOfAMac_data()

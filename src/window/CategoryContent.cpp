@@ -288,7 +288,8 @@ QWidget *CategoryContent::leftoverRow(int index)
     QString detail = item.place + u'/' + lastComponent(item.url);
     if (!item.reasonEnglish.isEmpty())
         detail += u" · "_s + kavo::tr(item.reasonIndonesian, item.reasonEnglish);
-    const CheckRow::Content content{item.url, item.name, detail, item.size, item.url};
+    CheckRow::Content content{item.url, item.name, detail, item.size, item.url};
+    content.subtitleWraps = true;
     const QString id = item.id();
     auto *row = new CheckRow(content, isTicked(id));
     m_tickRows.insert(id, row);

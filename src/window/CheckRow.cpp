@@ -81,7 +81,15 @@ QWidget *CheckRow::textColumn()
     stack->setSpacing(2);
     auto *title = new FileNameLabel(m_content.title, FileNameLabel::Tone::primary, column);
     title->setObjectName(u"title"_s);
-    auto *subtitle = new FileNameLabel(m_content.subtitle, FileNameLabel::Tone::secondary, column);
+    QWidget *subtitle = nullptr;
+    if (m_content.subtitleWraps) {
+        auto *sentence = new SecondaryLabel(m_content.subtitle, column);
+        sentence->setTextFormat(Qt::PlainText); // names in it come from the disk
+        sentence->setWordWrap(true);
+        subtitle = sentence;
+    } else {
+        subtitle = new FileNameLabel(m_content.subtitle, FileNameLabel::Tone::secondary, column);
+    }
     subtitle->setObjectName(u"subtitle"_s);
     subtitle->setFont(textStyle(TextStyle::caption));
     stack->addWidget(title);

@@ -25,6 +25,9 @@ public:
         qint64 size = 0;
         QString revealed; // the item the magnifying glass shows in the file manager
         QString opened = {}; // the file the open button opens in its application; empty: no button
+        // A subtitle that is a sentence (a leftover's reason) wraps; a name or a date is
+        // shortened in the middle instead.
+        bool subtitleWraps = false;
     };
 
     explicit CheckRow(const Content &content, bool on, QWidget *parent = nullptr);

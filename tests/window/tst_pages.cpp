@@ -250,8 +250,13 @@ void PagesTest::leftoverRowSaysWhy()
     model.setLeftovers({slack});
 
     CategoryPage page(model, Pane::leftovers);
-    QCOMPARE(shown<CheckRow>(page).first()->content().subtitle,
-             u"~/.config/Slack · No installed program is called Slack; last changed 40 days ago"_s);
+    const QString why = u"~/.config/Slack · No installed program is called Slack; last changed 40 days ago"_s;
+    QCOMPARE(shown<CheckRow>(page).first()->content().subtitle, why);
+    // A reason is a sentence: it wraps in a narrow window rather than losing its middle.
+    auto *subtitle = shown<CheckRow>(page).first()->findChild<QLabel *>(u"subtitle"_s);
+    QVERIFY(subtitle);
+    QVERIFY(subtitle->wordWrap());
+    QCOMPARE(subtitle->text(), why);
 }
 
 void PagesTest::appsWithoutAWayToRemoveThemHaveNoUninstall()

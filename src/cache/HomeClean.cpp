@@ -38,11 +38,6 @@ QList<Engine::RemovalEntry> entriesOf(const QList<FileItem> &items)
     return entries;
 }
 
-Engine::RemovalTarget trashEmptying(const QString &logLabel, bool logDone)
-{
-    return {u"trash"_s, Engine::RemovalWay::emptyTrash, {}, logLabel, logDone};
-}
-
 // A report of a clean that removed everything it was given: demonstration mode's.
 Engine::RemovalReport pretendedReport(const Engine::RemovalPlan &plan, const QMap<QString, qint64> &cacheSizes)
 {
@@ -111,7 +106,7 @@ void Model::runClean(const QList<Pane> &panes)
                 planned.plan.targets.append(toTrash(u"downloads"_s, u"clean"_s, entriesOf(downloads)));
             // Last: what the clean moved to the Trash goes with it.
             if (emptyTrash)
-                planned.plan.targets.append(trashEmptying(u"clean"_s, false));
+                planned.plan.targets.append(Engine::everyTrash(u"clean"_s, false));
             return planned;
         },
         [this, panes, freeBefore](const PlannedRemoval &planned, const Engine::RemovalReport &report) {

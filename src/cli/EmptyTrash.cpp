@@ -33,11 +33,6 @@ Answer confirm(qsizetype count, qint64 bytes)
     return answer == u"y"_s || answer == u"yes"_s || answer == u"ya"_s ? Answer::yes : Answer::no;
 }
 
-Engine::RemovalTarget emptying()
-{
-    return {u"trash"_s, Engine::RemovalWay::emptyTrash, {}, u"lanjutan"_s, true};
-}
-
 QJsonArray pathsJson(const QList<Engine::EntryReport> &entries)
 {
     QJsonArray list;
@@ -53,7 +48,7 @@ QJsonArray pathsJson(const QList<Engine::EntryReport> &entries)
 // folder a link, its "files" unreadable) is refused before anything is asked.
 std::optional<int> refusedOrDeclined(const Options &options)
 {
-    const Engine::RemovalReport preview = Engine::dryRun({{emptying()}, {}});
+    const Engine::RemovalReport preview = Engine::dryRun({{Engine::everyTrash(u"lanjutan"_s)}, {}});
     if (const QList<Engine::EntryReport> refused = preview.with(Engine::Outcome::failed); !refused.isEmpty()) {
         for (const Engine::EntryReport &entry : refused)
             Terminal::err(kavo::tr(u"kavo: Trash tidak dikosongkan: %1: %2\n"_s, u"kavo: the Trash was not emptied: %1: %2\n"_s)
@@ -81,7 +76,7 @@ int runEmptyTrash(const Options &options)
         return *code;
     Progress progress;
     const Engine::RemovalReport report
-        = Engine::remove({{emptying()}, [&progress](const QString &path) { progress.show(readablePath(path)); }});
+        = Engine::remove({{Engine::everyTrash(u"lanjutan"_s)}, [&progress](const QString &path) { progress.show(readablePath(path)); }});
     progress.clear();
     const QList<Engine::EntryReport> left = report.with(Engine::Outcome::failed) + report.with(Engine::Outcome::skipped);
     for (const Engine::EntryReport &entry : left)

@@ -255,6 +255,11 @@ QList<EntryReport> RemovalReport::with(Outcome outcome) const
     return found;
 }
 
+RemovalTarget everyTrash(const QString &logLabel, bool logDone)
+{
+    return {u"trash"_s, RemovalWay::emptyTrash, {}, logLabel, logDone};
+}
+
 qsizetype RemovalReport::items(Outcome outcome) const
 {
     const QList<EntryReport> ended = with(outcome);

@@ -90,6 +90,9 @@ struct RemovalReport {
     qsizetype items(Outcome outcome) const;
 };
 
+// The target that empties every Trash of the user, as `logLabel` logs it.
+RemovalTarget everyTrash(const QString &logLabel, bool logDone = true);
+
 // Carries out the plan in order on the calling worker. Between entries it checks the stop
 // flag of the thread (engine/Stop.h): once set, the rest is reported as stopped. Folders are
 // deleted through descriptors reached from the home folder or an XDG root without following

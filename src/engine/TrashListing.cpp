@@ -2,12 +2,12 @@
 #include "engine/TrashListing.h"
 
 #include "core/BoundedRead.h"
+#include "core/NativePath.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/TrashRoots.h"
 
 #include <QDir>
-#include <QUrl>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +29,8 @@ void readInfo(const QString &path, const QString &top, TrashedItem &item)
     for (const QByteArray &raw : text->split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith("Path=")) {
-            item.origin = QUrl::fromPercentEncoding(line.mid(5));
+            // The exact bytes of the original path, which need not be UTF-8.
+            item.origin = pathFromNative(QByteArray::fromPercentEncoding(line.mid(5)));
             if (!top.isEmpty() && !item.origin.startsWith(u'/'))
                 item.origin = QDir::cleanPath(top + u'/' + item.origin);
         } else if (line.startsWith("DeletionDate=")) {

@@ -53,11 +53,6 @@ qint64 Model::trashSize() const
 
 namespace {
 
-Engine::RemovalTarget emptyingEveryTrash()
-{
-    return {u"trash"_s, Engine::RemovalWay::emptyTrash, {}, u"lanjutan"_s, true};
-}
-
 QString emptyingMessage(qsizetype items, qint64 bytes)
 {
     const QString size = fmt(bytes);
@@ -82,7 +77,7 @@ void Model::emptyTrash()
     // first, as emptying will list it.
     setBusy(true);
     inBackground([this] {
-        const Engine::RemovalReport preview = Engine::dryRun({{emptyingEveryTrash()}, {}});
+        const Engine::RemovalReport preview = Engine::dryRun({{Engine::everyTrash(u"lanjutan"_s)}, {}});
         onInterfaceThread([this, preview] {
             setBusy(false);
             askToEmptyPreviewed(preview);
@@ -124,7 +119,7 @@ void Model::askToEmptyTrash(const QString &message)
         finishEmptyTrash(pretended, {m_free + trashSize(), m_total});
         return;
     }
-    removeInBackground([] { return PlannedRemoval{{{emptyingEveryTrash()}, {}}, {}, {}, {}}; },
+    removeInBackground([] { return PlannedRemoval{{{Engine::everyTrash(u"lanjutan"_s)}, {}}, {}, {}, {}}; },
                        [this](const PlannedRemoval &planned, const Engine::RemovalReport &report) {
                            finishEmptyTrash(report, planned.diskAfter);
                        });

@@ -284,6 +284,11 @@ private slots:
         QVERIFY(::unlink(nativePath(infos[0].path).constData()) == 0);
 
         QVERIFY(trashWithGio(odd).ok);
+        // The Trash page lists it under its own bytes, and where it came from by the bytes too.
+        const QList<Engine::TrashedItem> listed = Engine::trashedItems(Platform::current().trashPlaces(), 10);
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(nativePath(listed[0].name), QByteArray("caf\xe9 \xff.txt"));
+        QCOMPARE(nativePath(listed[0].origin), nativePath(odd));
         const Status emptied = emptyEveryTrash();
         QVERIFY2(emptied.ok, qPrintable(emptied.error));
         QCOMPARE(Engine::listFolder(m_trash + u"/files"_s).size(), 0);

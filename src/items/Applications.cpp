@@ -142,6 +142,10 @@ Engine::UninstallFacts Engine::uninstallFacts(const FileItem &item)
 
 void Model::trashApp(FileItem item)
 {
+    if (demo()) { // the sample applications have no data, and the user's own is not shown
+        askUninstall(item, {});
+        return;
+    }
     setBusy(true);
     inBackground([this, item] {
         const Engine::UninstallFacts facts = Engine::uninstallFacts(item);
@@ -179,12 +183,13 @@ void Model::askUninstall(const FileItem &item, const Engine::UninstallFacts &fac
         request.buttons = {kavo::tr(u"Ke Trash"_s, u"Move to Trash"_s), cancel};
     } else {
         const QString count = QString::number(data.size());
-        const bool library = isBundleName(item.url);
+        const QString library = isBundleName(item.url) ? u" Library"_s : QString();
+        const QString folders = data.size() == 1 ? u"folder"_s : u"folders"_s;
         request.message = kavo::tr(
             u"Aplikasi %1, ditambah %2 data, cache, dan pengaturannya di %3 folder%4. Semuanya dipindah ke Trash dan masih bisa dikembalikan.\n\n%5"_s
-                .arg(appSize, fmt(dataSize), count, library ? u" Library"_s : QString(), folderLines(data, sizes)),
-            u"The app is %1, plus %2 of its data, caches and settings in %3%4 folders. Everything moves to the Trash and can still be restored.\n\n%5"_s
-                .arg(appSize, fmt(dataSize), count, library ? u" Library"_s : QString(), folderLines(data, sizes)));
+                .arg(appSize, fmt(dataSize), count, library, folderLines(data, sizes)),
+            u"The app is %1, plus %2 of its data, caches and settings in %3%4 %5. Everything moves to the Trash and can still be restored.\n\n%6"_s
+                .arg(appSize, fmt(dataSize), count, library, folders, folderLines(data, sizes)));
         request.buttons = {kavo::tr(u"Uninstall semua"_s, u"Uninstall everything"_s),
                            kavo::tr(u"Aplikasinya saja"_s, u"App only"_s), cancel};
     }

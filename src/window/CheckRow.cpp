@@ -3,7 +3,6 @@
 
 #include "core/SystemWords.h"
 #include "core/Format.h"
-#include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/platform/Platform.h"
 #include "look/PlainLabel.h"
@@ -114,8 +113,7 @@ void CheckRow::reveal()
 
 void CheckRow::open()
 {
-    // The exact bytes of the name, which need not be UTF-8.
-    Platform::current().open(QUrl::fromEncoded("file://" + nativePath(m_content.opened).toPercentEncoding("/")));
+    Platform::current().openFile(m_content.opened);
 }
 
 } // namespace kavo

@@ -246,6 +246,40 @@ private slots:
         QVERIFY(answer->toInt() >= 1); // the planter itself is still seen
     }
 
+    // Opening an item hands the desktop a file or a folder, never what a link, a FIFO or a
+    // device planted in its place leads to. (No session bus here: what would go to the
+    // desktop's opener is recorded by the test platform.)
+    void onlyFilesAndFoldersAreOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("file") << u"file"_s << true;
+        QTest::newRow("folder") << u"folder"_s << true;
+        QTest::newRow("link to a folder outside") << u"link"_s << false;
+        QTest::newRow("FIFO") << u"fifo"_s << false;
+        QTest::newRow("missing") << u"missing"_s << false;
+    }
+    void onlyFilesAndFoldersAreOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, opened);
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        test::TestHome home;
+        const QString item = home.path(u"item"_s);
+        const QByteArray native = QFile::encodeName(item);
+        if (kind == u"file"_s)
+            test::writeFile(item, "x");
+        else if (kind == u"folder"_s)
+            QVERIFY(QDir().mkpath(item));
+        else if (kind == u"link"_s)
+            QVERIFY(::symlink(QFile::encodeName(home.platform().root()).constData(), native.constData()) == 0);
+        else if (kind == u"fifo"_s)
+            QVERIFY(::mkfifo(native.constData(), 0644) == 0);
+        // The Linux opener itself, not the test platform's stand-in for it.
+        home.platform().LinuxPlatform::openFile(item);
+        QCOMPARE(home.platform().openedUrls().size(), opened ? 1 : 0);
+    }
+
 private:
     [[noreturn]] static void plantAndWait(const QByteArray &sandbox, int readyFd)
     {

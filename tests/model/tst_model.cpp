@@ -392,6 +392,25 @@ private slots:
         QCOMPARE(treeOf(outside), before);
     }
 
+    // Uninstalling a sample application names no folder of the user's own, even where one
+    // shares the sample's name.
+    void demoUninstallShowsNoneOfTheUsersData()
+    {
+        test::writeFile(home(u".config/obsidian/obsidian.json"_s), "{\"vaults\":{}}");
+        Prefs::set(Prefs::demo, true);
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        m_fixture->prompt->answer = 1; // cancel
+        const auto obsidian = std::find_if(model.apps().begin(), model.apps().end(),
+                                           [](const FileItem &app) { return app.url.contains(u"Obsidian"_s); });
+        QVERIFY(obsidian != model.apps().end());
+        model.trashApp(*obsidian);
+        QTRY_COMPARE(m_fixture->prompt->asked.size(), 1);
+        QVERIFY2(!m_fixture->prompt->asked.first().message.contains(u"obsidian"_s),
+                 qPrintable(m_fixture->prompt->asked.first().message));
+        QVERIFY(QFileInfo::exists(home(u".config/obsidian/obsidian.json"_s)));
+    }
+
     void demoPaneOpensItsPage()
     {
         Prefs::set(Prefs::demo, true);

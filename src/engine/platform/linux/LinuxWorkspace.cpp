@@ -3,8 +3,10 @@
 #include "engine/platform/linux/LinuxPlatform.h"
 
 #include "core/NativePath.h"
+#include "engine/UniqueFd.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
@@ -72,26 +74,44 @@ void showItemsThroughFileManager(const QStringList &paths)
     });
 }
 
+// Only a file or a folder is handed on: a name that is (or was swapped for) a link, a FIFO
+// or a device is not opened, since whatever opens it would follow or read it.
+bool isOpenable(mode_t mode)
+{
+    return S_ISREG(mode) || S_ISDIR(mode);
+}
+
+// The portal is not there to ask (no such service, or too old to know OpenFile); any other
+// error is the portal's answer and is respected.
+bool portalMissing(const QDBusError &error)
+{
+    return error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::UnknownMethod
+        || error.type() == QDBusError::UnknownObject || error.type() == QDBusError::UnknownInterface;
+}
+
 // Hands the item to the desktop portal's OpenURI.OpenFile as an open descriptor, so the
 // application the desktop picks gets exactly the item shown, even from inside a sandbox,
 // and a name swapped for a link meanwhile is not followed. Without a portal the item's
 // address goes to xdg-open.
 void openThroughPortal(const QString &path)
 {
+    const UniqueFd item(::open(nativePath(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st;
+    if (!item.isOpen() || ::fstat(item.fd(), &st) != 0 || !isOpenable(st.st_mode))
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const int fd = bus.isConnected() ? ::open(nativePath(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
-    if (fd < 0) {
+    if (!bus.isConnected()) {
         openWithXdgOpen(path);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.portal.Desktop"_s,
                                                        u"/org/freedesktop/portal/desktop"_s,
                                                        u"org.freedesktop.portal.OpenURI"_s, u"OpenFile"_s);
-    call << QString() << QVariant::fromValue(QDBusUnixFileDescriptor(fd)) << QVariantMap();
-    ::close(fd); // the descriptor object holds its own copy
+    // The descriptor object holds its own copy.
+    call << QString() << QVariant::fromValue(QDBusUnixFileDescriptor(item.fd())) << QVariantMap();
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, fileManagerTimeoutMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher *done) {
-        if (done->isError())
+        if (done->isError() && portalMissing(done->error()))
             openWithXdgOpen(path);
         done->deleteLater();
     });

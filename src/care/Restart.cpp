@@ -59,15 +59,20 @@ void Model::restartMac()
     if (demo())
         return; // a demonstration never restarts the computer it runs on
     Engine::log(u"saran restart: swap "_s + fmt(m_swapBytes));
-    // The session shows its own confirmation; a button that does nothing must say why.
-    const Status status = Platform::current().requestRestart();
-    if (status.ok)
-        return;
-    if (status.error.isEmpty())
-        setResult(kavo::tr(u"Tidak ada pengelola sesi yang menjawab. Restart lewat menu sistem."_s,
-                           u"No session manager answered. Restart from the system menu."_s));
-    else
-        setResult(kavo::tr(u"Sesi menolak restart: %1"_s, u"The session refused to restart: %1"_s).arg(status.error));
+    // The session shows its own confirmation; a button that does nothing must say why. The
+    // session manager may take seconds to answer: the window does not wait for it.
+    inBackground([this] {
+        const Status status = Platform::current().requestRestart();
+        onInterfaceThread([this, status] {
+            if (status.ok)
+                return;
+            if (status.error.isEmpty())
+                setResult(kavo::tr(u"Tidak ada pengelola sesi yang menjawab. Restart lewat menu sistem."_s,
+                                   u"No session manager answered. Restart from the system menu."_s));
+            else
+                setResult(kavo::tr(u"Sesi menolak restart: %1"_s, u"The session refused to restart: %1"_s).arg(status.error));
+        });
+    });
 }
 
 } // namespace kavo

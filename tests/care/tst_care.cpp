@@ -625,7 +625,7 @@ private slots:
         QCOMPARE(test::logMessages(), QStringList{line});
         QVERIFY(m_fixture->prompt->asked.isEmpty());
         // Without a session bus no session manager can answer, and the button says so.
-        QCOMPARE(model.result().value_or(QString()), u"No session manager answered. Restart from the system menu."_s);
+        QTRY_COMPARE(model.result().value_or(QString()), u"No session manager answered. Restart from the system menu."_s);
     }
 
     void restartRequestWithoutABusFails()

@@ -44,7 +44,8 @@ QString linesOf(const QList<Folder> &folders)
 
 } // namespace
 
-CacheFolders::CacheFolders(const CacheTarget &target, QThreadPool &jobs, bool open, QWidget *parent)
+CacheFolders::CacheFolders(const CacheTarget &target, QThreadPool &jobs, bool open, const std::optional<QString> &known,
+                           QWidget *parent)
     : QWidget(parent)
     , m_target(target)
     , m_jobs(jobs)
@@ -70,7 +71,7 @@ CacheFolders::CacheFolders(const CacheTarget &target, QThreadPool &jobs, bool op
         setOpen(!m_open);
         emit openChanged(m_open);
     });
-    setOpen(open);
+    setOpen(open, known);
 }
 
 QString CacheFolders::listing() const
@@ -78,13 +79,15 @@ QString CacheFolders::listing() const
     return m_open ? m_list->text() : QString();
 }
 
-void CacheFolders::setOpen(bool open)
+void CacheFolders::setOpen(bool open, const std::optional<QString> &known)
 {
     m_open = open;
     retitle();
     m_list->clear();
     m_list->setVisible(open);
-    if (open)
+    if (open && known)
+        m_list->setText(*known);
+    else if (open)
         read();
 }
 
@@ -99,8 +102,10 @@ void CacheFolders::read()
 {
     m_list->setText(kavo::tr(u"Mengukur…"_s, u"Measuring…"_s));
     offThread(m_jobs, this, [target = m_target] { return foldersOf(target); }, [this](const QList<Folder> &folders) {
-        if (m_open)
-            m_list->setText(linesOf(folders));
+        if (!m_open)
+            return;
+        m_list->setText(linesOf(folders));
+        emit listed(m_list->text());
     });
 }
 

@@ -19,7 +19,9 @@ class SecondaryLabel;
 class CacheFolders : public QWidget {
     Q_OBJECT
 public:
-    CacheFolders(const CacheTarget &target, QThreadPool &jobs, bool open, QWidget *parent = nullptr);
+    // `known`: what an open row listed before, shown instead of reading the folders again.
+    CacheFolders(const CacheTarget &target, QThreadPool &jobs, bool open, const std::optional<QString> &known,
+                 QWidget *parent = nullptr);
 
     bool isOpen() const { return m_open; }
     QToolButton *toggle() const { return m_toggle; }
@@ -28,9 +30,11 @@ public:
 
 signals:
     void openChanged(bool open);
+    // The folders were read; `text` is what the list says.
+    void listed(const QString &text);
 
 private:
-    void setOpen(bool open);
+    void setOpen(bool open, const std::optional<QString> &known = std::nullopt);
     void read();
     void retitle();
 

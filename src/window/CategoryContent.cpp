@@ -238,8 +238,15 @@ QWidget *CategoryContent::cacheRow(int index)
 
 QWidget *CategoryContent::cacheFolders(const CacheTarget &target, QWidget *row)
 {
-    auto *folders = new CacheFolders(target, m_model.viewJobs(), m_openCaches.contains(target.id), row);
+    // What an open row listed is shown again while the target's figure stays the same.
+    const qint64 figure = m_model.sizes().value(target.id, 0);
+    const auto read = m_cacheListings.constFind(target.id);
+    const std::optional<QString> known
+        = read != m_cacheListings.constEnd() && read->figure == figure ? std::optional(read->text) : std::nullopt;
+    auto *folders = new CacheFolders(target, m_model.viewJobs(), m_openCaches.contains(target.id), known, row);
     folders->setObjectName(u"folders:"_s + target.id);
+    connect(folders, &CacheFolders::listed, this,
+            [this, id = target.id, figure](const QString &text) { m_cacheListings.insert(id, {figure, text}); });
     // The page is built again whenever a size changes; an opened row stays open.
     connect(folders, &CacheFolders::openChanged, this, [this, id = target.id](bool open) {
         if (open)
@@ -248,6 +255,18 @@ QWidget *CategoryContent::cacheFolders(const CacheTarget &target, QWidget *row)
             m_openCaches.remove(id);
     });
     return folders;
+}
+
+// The page is built again whenever the Model is busy or not: the Trash is read again only
+// when its figure changed since the last reading.
+QWidget *CategoryContent::trashList()
+{
+    const std::optional<qint64> figure = m_model.trashBytes();
+    if (m_trashRead && m_trashRead->figure == figure)
+        return new TrashList(m_trashRead->items, m_body);
+    auto *list = new TrashList(m_model.viewJobs(), m_body);
+    connect(list, &TrashList::read, this, [this, list, figure] { m_trashRead = TrashRead{figure, list->items()}; });
+    return list;
 }
 
 // ---- Leftovers
@@ -327,7 +346,7 @@ void CategoryContent::buildTrash(QVBoxLayout *stack)
     if (m_model.demo())
         stack->addWidget(new TrashList(Model::sampleTrash(), m_body));
     else if (readable)
-        stack->addWidget(new TrashList(m_model.viewJobs(), m_body));
+        stack->addWidget(trashList());
 
     auto *empty = new PrimaryButton(kavo::tr(u"Kosongkan Trash"_s, u"Empty Trash"_s), u"trash"_s, m_body);
     empty->setEnabled(!m_model.busy());

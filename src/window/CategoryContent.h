@@ -3,10 +3,12 @@
 
 #include "core/CacheTarget.h"
 #include "core/Pane.h"
+#include "engine/TrashListing.h"
 
 #include <QHash>
 #include <QSet>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -53,6 +55,7 @@ private:
     QLayout *withStopButton(QWidget *button);
     QWidget *cacheRow(int index);
     QWidget *cacheFolders(const CacheTarget &target, QWidget *row);
+    QWidget *trashList();
     QWidget *leftoverRow(int index);
     QWidget *downloadRow(int index);
     QWidget *appRow(int index);
@@ -67,6 +70,18 @@ private:
     PrimaryButton *m_move = nullptr;
     QLabel *m_summary = nullptr;
     QSet<QString> m_openCaches; // cache targets whose folders are shown, by id
+    // What was read last, and at which figure: the page is built again on every change of
+    // the Model it follows, and reads again only what may have changed.
+    struct CacheListing {
+        qint64 figure = 0;
+        QString text;
+    };
+    QHash<QString, CacheListing> m_cacheListings; // by cache target id
+    struct TrashRead {
+        std::optional<qint64> figure;
+        QList<Engine::TrashedItem> items;
+    };
+    std::optional<TrashRead> m_trashRead;
 };
 
 } // namespace kavo

@@ -74,6 +74,14 @@ TrashList::TrashList(const QList<Engine::TrashedItem> &items, QWidget *parent)
     QMetaObject::invokeMethod(this, [this, box, items] { fill(box, items); }, Qt::QueuedConnection);
 }
 
+QStringList TrashList::names() const
+{
+    QStringList names;
+    for (const Engine::TrashedItem &item : m_items)
+        names.append(item.name);
+    return names;
+}
+
 CategoryBox *TrashList::makeBox()
 {
     auto *layout = new QVBoxLayout(this);
@@ -86,10 +94,9 @@ CategoryBox *TrashList::makeBox()
 
 void TrashList::fill(CategoryBox *box, const QList<Engine::TrashedItem> &items)
 {
-    for (const Engine::TrashedItem &item : items) {
+    for (const Engine::TrashedItem &item : items)
         box->addRow(itemRow(item));
-        m_names.append(item.name);
-    }
+    m_items = items;
     box->setVisible(!items.isEmpty());
     emit read();
 }

@@ -21,11 +21,13 @@ public:
 
     // Lists every Trash of the user that emptying would empty.
     explicit TrashList(QThreadPool &jobs, QWidget *parent = nullptr);
-    // Shows the given items (demonstration mode's samples).
+    // Shows the given items (demonstration mode's samples, or a listing read before).
     explicit TrashList(const QList<Engine::TrashedItem> &items, QWidget *parent = nullptr);
 
     // The names shown, in order; empty until the Trash is read.
-    QStringList names() const { return m_names; }
+    QStringList names() const;
+    // The items shown, once read.
+    const QList<Engine::TrashedItem> &items() const { return m_items; }
 
 signals:
     void read();
@@ -34,7 +36,7 @@ private:
     CategoryBox *makeBox();
     void fill(CategoryBox *box, const QList<Engine::TrashedItem> &items);
 
-    QStringList m_names;
+    QList<Engine::TrashedItem> m_items;
 };
 
 } // namespace kavo

@@ -111,6 +111,7 @@ private slots:
     void statusReplacesTheNote();
     void cacheRowNamesItsFolders();
     void trashListsWhatItHolds();
+    void trashIsReadAgainOnlyWhenItChanged();
     void resultChipComesAndGoes();
     void longNamesKeepBothEnds();
     void markupInANameIsShownAsTyped_data();
@@ -577,6 +578,31 @@ void PagesTest::trashListsWhatItHolds()
         return label->text().startsWith(u"from ~/Music"_s);
     });
     QVERIFY(namesFolder);
+}
+
+// The page is built again whenever the Model turns busy or idle; the Trash is read again
+// only once its figure has changed.
+void PagesTest::trashIsReadAgainOnlyWhenItChanged()
+{
+    test::ModelFixture fixture;
+    FakePlatform &platform = fixture.home.platform();
+    test::writeFile(platform.homeDir() + u"/first.txt"_s, "1");
+    QVERIFY(platform.moveToTrash(platform.homeDir() + u"/first.txt"_s).ok);
+    Model &model = fixture.startSettled();
+    CategoryPage page(model, Pane::trash);
+    QTRY_COMPARE(page.content()->findChild<TrashList *>()->names(), QStringList(u"first.txt"_s));
+
+    test::writeFile(platform.homeDir() + u"/second.txt"_s, "2");
+    QVERIFY(platform.moveToTrash(platform.homeDir() + u"/second.txt"_s).ok);
+    model.setBusy(true);
+    model.setBusy(false);
+    QTRY_COMPARE(page.content()->findChildren<TrashList *>().size(), 1); // the old page is gone
+    auto *rebuilt = page.content()->findChild<TrashList *>();
+    QTRY_COMPARE(rebuilt->names(), QStringList(u"first.txt"_s));
+
+    model.setTrashBytes(model.trashSize() + 4096);
+    QTRY_COMPARE(page.content()->findChildren<TrashList *>().size(), 1);
+    QTRY_COMPARE(page.content()->findChild<TrashList *>()->names().size(), 2);
 }
 
 void PagesTest::resultChipComesAndGoes()

@@ -26,10 +26,7 @@ QString url(const QString &path)
 
 QString tildePath(const QString &path)
 {
-    const QString home = Platform::current().homeDir();
-    if (path == home)
-        return QStringLiteral("~");
-    return displayPath(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
+    return displayPathFromHome(path, Platform::current().homeDir());
 }
 
 namespace {

@@ -31,7 +31,7 @@ map-gelap map
 results-terang results
 settings-new-terang settings
 skin-ocean-gelap skin-ocean
-trash-list-en-terang trash
+trash-terang trash
 banner-terang update-banner
 LIST
 echo "docs/ pictures updated"

@@ -5,8 +5,8 @@
 //                                    update, map, duplicates or lists
 // Every pane in light and dark and in both languages, the tray panel, the Home pane in every
 // skin in both, Settings as a new install has them, the space map three folders down after a
-// real scan of a sample home, the Duplicates page after a real search of it, the Trash's
-// items and a cache row's folders read from sample files, and every pane at the smallest
+// real scan of a sample home, the Duplicates page after a real search of it, a cache row's
+// folders read from sample files, and every pane at the smallest
 // window size. Each picture is taken once the screen has come to rest. It runs in a
 // throw-away world (preferences and home folder in a temporary folder), so it changes
 // nothing of yours; run it with QT_QPA_PLATFORM=offscreen where there is no display.
@@ -389,41 +389,6 @@ void saveDuplicates(MainWindow &window, Model &model, const QString &out)
     window.resize(1100, 720);
 }
 
-// A few items in the sample home's Trash, each with the info file the desktop writes beside
-// it, so the Trash page lists them as it reads a real Trash. A path with a folder in it
-// stands for a trashed folder holding that file.
-void fillTrash(const QString &home)
-{
-    struct Trashed {
-        const char *path; // below the Trash's "files"
-        const char *from; // the folder it was deleted from, below the home folder
-        int megabytes;
-        int hoursAgo;
-    };
-    static constexpr Trashed items[] = {
-        {"Screencast from 2025-11-03 14-22-07.webm", "Videos/Screencasts", 412, 3 * 24 + 5},
-        {"node_modules/.pnpm/esbuild/bin/esbuild", "Projects/website", 236, 9 * 24 + 2},
-        {"VirtualBox-7.0.20-Linux_amd64.run", "Downloads", 118, 21 * 24 + 7},
-        {"old-video.mp4", "Videos", 18, 34 * 24 + 3},
-        {"IMG_20250812_101523.jpg", "Pictures/2025", 6, 2 * 24 + 1},
-        {"thesis-draft-old.odt", "Documents", 2, 40 * 24 + 6},
-    };
-    const QString trash = Platform::current().trashPlaces().homeTrash;
-    QDir().mkpath(trash + u"/info"_s);
-    for (const Trashed &item : items) {
-        const QString path = QString::fromUtf8(item.path);
-        allocate(trash + u"/files/"_s + path, qint64(item.megabytes) * 1'000'000);
-        const QString name = path.section(u'/', 0, 0);
-        const QString origin = home + u'/' + QString::fromUtf8(item.from) + u'/' + name;
-        QFile info(trash + u"/info/"_s + name + u".trashinfo"_s);
-        if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            continue;
-        const QDateTime deleted = QDateTime::currentDateTime().addSecs(-3600 * qint64(item.hoursAgo));
-        info.write("[Trash Info]\nPath=" + QUrl::toPercentEncoding(origin, "/") + "\nDeletionDate="
-                   + deleted.toString(u"yyyy-MM-ddTHH:mm:ss"_s).toUtf8() + "\n");
-    }
-}
-
 // Google Chrome's cache folder and the caches inside two of its profiles: one cache row
 // that stands for several folders.
 void fillChromeCaches(const QString &home)
@@ -454,29 +419,25 @@ void openCacheRow(MainWindow &window, const QString &id)
         folders->toggle()->click();
 }
 
-// What demonstration mode leaves out, as its sample figures have no files behind them: the
-// Trash item by item and a cache row opened on its folders. Taken with demonstration mode
-// off over sample files in the throw-away home, with that row's and the Trash's figures
-// measured from them, in both languages, light and dark.
+// What demonstration mode leaves out, as its sample figures have no files behind them: a
+// cache row opened on its folders. Taken with demonstration mode off over sample files in the
+// throw-away home, with that row's figure measured from them, in both languages, light and
+// dark.
 void saveLists(MainWindow &window, Model &model, const QString &out)
 {
     const QString home = Platform::current().homeDir();
-    fillTrash(home);
     fillChromeCaches(home);
     model.loadDemo();
     fillSpace(model, home); // the real scans before may have found other leftovers
     QMap<QString, qint64> sizes = model.sizes();
     sizes.insert(u"chrome"_s, measuredCache(u"chrome"_s));
     model.setSizes(sizes);
-    model.setTrashBytes(Engine::measureTrash());
     Prefs::set(Prefs::demo, false);
     for (const char *language : {"en", "id"}) {
         Prefs::set(Prefs::language, QString::fromLatin1(language));
         for (const char *appearance : {"terang", "gelap"}) {
             useAppearance(window, appearance);
             const QString tag = u"%1-%2"_s.arg(QLatin1StringView(language), QLatin1StringView(appearance));
-            model.setPane(Pane::trash);
-            save(window, u"%1/trash-list-%2.png"_s.arg(out, tag));
             model.setPane(Pane::cache);
             openCacheRow(window, u"chrome"_s);
             save(window, u"%1/cache-open-%2.png"_s.arg(out, tag));

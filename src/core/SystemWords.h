@@ -28,6 +28,8 @@ enum class SystemWord {
 struct TextPair {
     QString indonesian;
     QString english;
+
+    bool operator==(const TextPair &) const = default;
 };
 
 // One system's words; every word has an entry.

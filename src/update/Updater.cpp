@@ -227,10 +227,7 @@ std::optional<QString> Updater::status() const
 
 void Updater::setStatus(const std::optional<TextPair> &status)
 {
-    const auto same = [](const TextPair &a, const TextPair &b) {
-        return a.indonesian == b.indonesian && a.english == b.english;
-    };
-    if (m_status.has_value() == status.has_value() && (!status || same(*m_status, *status)))
+    if (m_status == status)
         return;
     m_status = status;
     emit statusChanged();

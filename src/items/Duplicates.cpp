@@ -6,6 +6,7 @@
 #include "core/Format.h"
 #include "core/Text.h"
 #include "core/NativePath.h"
+#include "engine/Engine.h"
 #include "engine/Places.h"
 #include "engine/platform/Platform.h"
 
@@ -58,6 +59,17 @@ QString copiesText(qsizetype count)
 {
     return count == 1 ? kavo::tr(u"1 salinan"_s, u"1 copy"_s)
                       : kavo::tr(u"%1 salinan"_s, u"%1 copies"_s).arg(count);
+}
+
+// A search that could not open a folder found nothing there, which is no "no duplicates".
+QString unreadableText(const QStringList &folders)
+{
+    QStringList shown;
+    for (const QString &folder : folders)
+        shown.append(Engine::tildePath(folder));
+    return kavo::tr(u"Pencarian duplikat tidak bisa membaca %1, jadi tidak ada yang dicari di sana."_s,
+                    u"The search for duplicates could not read %1, so nothing was looked for there."_s)
+        .arg(shown.join(u", "_s));
 }
 
 qint64 sizeOfCopy(const QList<DuplicateGroup> &groups, const QString &path)
@@ -204,10 +216,13 @@ void Model::finishDuplicates(const Engine::DuplicateResult &found)
         return; // what was cut short is no list of copies: the last search's groups stay
     const QList<DuplicateGroup> shown = found.groups.mid(0, maxDuplicateGroups);
     setDuplicateRefused(QString());
-    setDuplicates(shown);
     setDuplicatesLeftOut(int(found.groups.size() - shown.size()));
+    // A search that missed a folder is no complete search of the personal folders.
+    setDuplicatesSearchedAt(found.unreadable.isEmpty() ? std::optional<QDateTime>(Clock::now()) : std::nullopt);
+    setDuplicates(shown);
     setDuplicateTicked(allButOldest(shown));
-    setDuplicatesSearchedAt(Clock::now());
+    if (!found.unreadable.isEmpty())
+        setResult(unreadableText(found.unreadable));
 }
 
 bool Model::tickDuplicate(const QString &path, bool on)

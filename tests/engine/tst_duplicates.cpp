@@ -281,6 +281,19 @@ private slots:
             QVERIFY2(reads < 10, "reading went on after the stop");
     }
 
+    // A starting folder that cannot be opened (gone, or a file) is named as unread; the
+    // others are still searched.
+    void namesTheFoldersItCouldNotOpen()
+    {
+        const QString root = m_home->path(u"tree"_s);
+        buildTree(root, {u"a/x=1:3000"_s, u"b/x=1:3000"_s, u"file=2:10"_s});
+        const QStringList unopenable{m_home->path(u"gone"_s), root + u"/file"_s};
+        const Engine::DuplicateResult found = Engine::findDuplicates({{unopenable.first(), root, unopenable.last()}, 1});
+        QCOMPARE(relative(found.groups, root), Groups({{u"a/x"_s, u"b/x"_s}}));
+        QCOMPARE(found.unreadable, unopenable);
+        QVERIFY(search(root, 1).unreadable.isEmpty());
+    }
+
 private:
     std::unique_ptr<test::TestHome> m_home;
 };

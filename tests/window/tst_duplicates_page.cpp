@@ -203,6 +203,26 @@ private slots:
         QCOMPARE(model.duplicateProgress().step, Engine::DuplicateProgress::Step::done);
     }
 
+    // A home that cannot be opened is a failed search, never "no duplicate files". (Made a
+    // file rather than unreadable: the tests may run as root.)
+    void anUnopenableHomeIsAFailure()
+    {
+        Model &model = m_fixture->startSettled();
+        CategoryPage page(model, Pane::duplicates);
+        const QString home = m_fixture->home.home();
+        QVERIFY(QDir(home).removeRecursively());
+        test::writeFile(home, "not a folder");
+        model.findDuplicates();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.searchingDuplicates(), 20000);
+        QVERIFY2(model.result() && model.result()->contains(u"could not read ~"_s),
+                 qPrintable(model.result().value_or(QString())));
+        QVERIFY(!model.duplicatesSearchedAt());
+        const auto *empty = page.duplicates()->findChild<QLabel *>(u"emptyText"_s);
+        QVERIFY(empty);
+        QTRY_VERIFY(!empty->text().contains(u"No duplicate files"_s));
+        QTRY_VERIFY(page.duplicates()->searchButton()->isEnabled());
+    }
+
 private:
     std::unique_ptr<test::EnglishNumbers> m_numbers;
     std::unique_ptr<test::ModelFixture> m_fixture;

@@ -33,7 +33,8 @@ qint64 modifiedNs(const struct stat &st)
 class Gatherer {
 public:
     Gatherer(const GatherOptions &options, std::vector<GatheredFile> &files, MountIdentity mount)
-        : m_options(options), m_files(files), m_mount(mount), m_buffer(std::make_unique<char[]>(listingBufferBytes))
+        : m_options(options), m_files(files), m_mount(mount), m_buffer(std::make_unique<char[]>(listingBufferBytes)),
+          m_reported(files.size()) // what earlier folders gathered into `files` was counted then
     {
     }
 
@@ -157,7 +158,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::vector<Level> m_levels;
     long m_entries = 0;
-    std::size_t m_reported = 0;
+    std::size_t m_reported;
 };
 
 // The folders of the starting folder are shared among the threads, each walking its own.

@@ -2,6 +2,7 @@
 // Finding copies of the same file: what counts as a copy, what is never looked at, stopping
 // and progress.
 #include "engine/DuplicateFinder.h"
+#include "engine/FileGatherer.h"
 #include "engine/Stop.h"
 #include "support/TestHome.h"
 
@@ -292,6 +293,21 @@ private slots:
         QCOMPARE(relative(found.groups, root), Groups({{u"a/x"_s, u"b/x"_s}}));
         QCOMPARE(found.unreadable, unopenable);
         QVERIFY(search(root, 1).unreadable.isEmpty());
+    }
+
+    // Walking several folders into one list, each file is counted once in the progress.
+    void countsEachGatheredFileOnce()
+    {
+        const QString root = m_home->path(u"tree"_s);
+        buildTree(root, {u"a/x=1:10"_s, u"a/sub/y=2:10"_s, u"b/z=3:10"_s, u"b/sub/w=4:10"_s});
+        qint64 counted = 0;
+        GatherOptions options;
+        options.gathered = [&counted](qint64 more) { counted += more; }; // one thread: no race
+        std::vector<GatheredFile> files;
+        QVERIFY(gatherFiles(QFile::encodeName(root + u"/a"_s).toStdString(), options, files));
+        QVERIFY(gatherFiles(QFile::encodeName(root + u"/b"_s).toStdString(), options, files));
+        QCOMPARE(files.size(), std::size_t(4));
+        QCOMPARE(counted, qint64(4));
     }
 
 private:

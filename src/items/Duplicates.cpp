@@ -78,15 +78,22 @@ qint64 sizeOfCopy(const QList<DuplicateGroup> &groups, const QString &path)
     return group ? group->size : 0;
 }
 
-// A ticked copy moves only while a copy of its group stays: an unticked copy that is still
-// a regular file of the group's size. Looked at again right before the removal, since the
-// files may have changed or gone since the search.
+// Still a regular file of the size and modification time the search saw: a copy edited
+// since, even to the same size, is no copy any more.
+bool unchangedSinceSearch(const DuplicateCopy &copy, qint64 size)
+{
+    struct stat st;
+    return ::lstat(nativePath(copy.path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size
+           && qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 == copy.modified.toMSecsSinceEpoch();
+}
+
+// A ticked copy moves only while a copy of its group stays: an unticked copy unchanged since
+// the search. Looked at again right before the removal, since the files may have changed or
+// gone since the search.
 bool keptCopyRemains(const DuplicateGroup &group, const QSet<QString> &ticked)
 {
     for (const DuplicateCopy &copy : group.copies) {
-        struct stat st;
-        if (!ticked.contains(copy.path) && ::lstat(nativePath(copy.path).constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && st.st_size == group.size)
+        if (!ticked.contains(copy.path) && unchangedSinceSearch(copy, group.size))
             return true;
     }
     return false;

@@ -147,9 +147,18 @@ private slots:
         QTRY_VERIFY(!page.duplicates()->trashButton()); // the list gave way to its empty state
     }
 
-    // The copy kept went since the search: its group's ticked copies stay where they are.
+    void aGroupWhoseKeptCopyWentKeepsItsCopies_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("kept copy gone") << false;
+        QTest::newRow("kept copy edited to the same size") << true;
+    }
+
+    // The copy kept went or was edited (even to the same size) since the search: its group's
+    // ticked copies stay where they are.
     void aGroupWhoseKeptCopyWentKeepsItsCopies()
     {
+        QFETCH(bool, edited);
         writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
         writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
         writeOther(*m_fixture, u"Videos/b.mov"_s, 30);
@@ -157,7 +166,11 @@ private slots:
         Model &model = m_fixture->startSettled();
         model.findDuplicates();
         QTRY_VERIFY_WITH_TIMEOUT(model.duplicates().size() == 2, 20000);
-        QVERIFY(QFile::remove(m_fixture->home.path(u"Pictures/a.jpg"_s)));
+        const QString kept = m_fixture->home.path(u"Pictures/a.jpg"_s);
+        if (edited)
+            test::writeFile(kept, QByteArray(photo.size(), 'e')); // same size, modified now
+        else
+            QVERIFY(QFile::remove(kept));
         model.trashDuplicates();
         KAVO_WAIT_SETTLED(model);
         QVERIFY(QFile::exists(m_fixture->home.path(u"Music/a.jpg"_s)));

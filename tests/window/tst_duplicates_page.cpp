@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -214,6 +215,34 @@ private slots:
         QVERIFY(!card->isVisibleTo(&page));
         QCOMPARE(searching.size(), 2);
         QCOMPARE(model.duplicateProgress().step, Engine::DuplicateProgress::Step::done);
+    }
+
+    // A search that ends with the same groups keeps their rows (and the keyboard's place in
+    // them); the buttons follow the search.
+    void aSearchKeepsTheRowsOfUnchangedGroups()
+    {
+        writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
+        writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
+        Model &model = m_fixture->startSettled();
+        CategoryPage page(model, Pane::duplicates);
+        DuplicatesContent *content = page.duplicates();
+        model.findDuplicates();
+        const QString older = m_fixture->home.path(u"Pictures/a.jpg"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(content->rowFor(older), 20000);
+        QTRY_VERIFY(content->searchButton()->isEnabled());
+        const QPointer<CheckRow> row = content->rowFor(older);
+        const QPointer<QAbstractButton> stop = content->findChild<QAbstractButton *>(u"stop"_s);
+        QVERIFY(stop && !stop->isVisibleTo(&page));
+
+        model.findDuplicates();
+        QVERIFY(!content->searchButton()->isEnabled());
+        QVERIFY(!content->trashButton()->isEnabled());
+        QVERIFY(stop->isVisibleTo(&page));
+        QTRY_VERIFY_WITH_TIMEOUT(content->searchButton()->isEnabled(), 20000);
+        QVERIFY(stop && !stop->isVisibleTo(&page));
+        QVERIFY(content->trashButton()->isEnabled());
+        QVERIFY(row);
+        QCOMPARE(content->rowFor(older), row.data());
     }
 
     // A home that cannot be opened is a failed search, never "no duplicate files". (Made a

@@ -7,6 +7,7 @@
 #include "core/Text.h"
 #include "core/NativePath.h"
 #include "engine/Engine.h"
+#include "engine/FileGatherer.h"
 #include "engine/Places.h"
 #include "engine/platform/Platform.h"
 
@@ -84,7 +85,7 @@ bool unchangedSinceSearch(const DuplicateCopy &copy, qint64 size)
 {
     struct stat st;
     return ::lstat(nativePath(copy.path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size
-           && qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 == copy.modified.toMSecsSinceEpoch();
+           && modifiedNs(st) / 1000000 == copy.modified.toMSecsSinceEpoch();
 }
 
 // A ticked copy moves only while a copy of its group stays: an unticked copy unchanged since

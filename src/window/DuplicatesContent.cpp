@@ -4,6 +4,8 @@
 #include "core/Format.h"
 #include "core/NativePath.h"
 #include "core/Text.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
 #include "look/PillButton.h"
 #include "look/PlainLabel.h"
 #include "look/PrimaryButton.h"
@@ -24,17 +26,6 @@ using namespace Qt::StringLiterals;
 namespace kavo {
 
 namespace {
-
-// The folder as a person reads it: the home folder as "~".
-QString readableFolder(const QString &path, const QString &home)
-{
-    return displayPathFromHome(path.left(qMax(0, int(path.lastIndexOf(u'/')))), home);
-}
-
-QString fileName(const QString &path)
-{
-    return displayPath(path.mid(path.lastIndexOf(u'/') + 1));
-}
 
 QString emptyText(const Model &model)
 {
@@ -201,9 +192,10 @@ QWidget *DuplicatesContent::groupHeading(const DuplicateGroup &group, QWidget *p
 CheckRow *DuplicatesContent::copyRow(const DuplicateGroup &group, int index)
 {
     const DuplicateCopy &copy = group.copies[index];
-    const QString home = m_model.homeFolder();
-    const QString subtitle = readableFolder(copy.path, home) + u" · "_s + shortDate(copy.modified);
-    const CheckRow::Content content{copy.path, fileName(copy.path), subtitle, group.size, copy.path, copy.path};
+    const QString folder = Engine::tildePath(copy.path.left(qMax(0, int(copy.path.lastIndexOf(u'/')))));
+    const QString subtitle = folder + u" · "_s + shortDate(copy.modified);
+    const CheckRow::Content content{copy.path, displayPath(Engine::fileName(copy.path)), subtitle, group.size,
+                                    copy.path, copy.path};
     auto *row = new CheckRow(content, m_model.duplicateTicked().contains(copy.path));
     const QString path = copy.path;
     connect(row, &CheckRow::toggled, this, [this, path](bool on) { tick(path, on); });

@@ -7,6 +7,7 @@
 #include "cli/NamedFolder.h"
 #include "cli/Table.h"
 #include "cli/Terminal.h"
+#include "core/Escaped.h"
 #include "core/Format.h"
 #include "core/NativePath.h"
 #include "core/Text.h"
@@ -57,6 +58,11 @@ int runDuplicates(const Options &options)
     progress.clear();
     if (found.stopped || interrupted())
         return exitInterrupted;
+    if (!found.unreadable.isEmpty()) { // gone or locked since it was checked above
+        Terminal::err(kavo::tr(u"kavo: %1 tidak bisa dibuka.\n"_s, u"kavo: %1 cannot be opened.\n"_s)
+                          .arg(escapedControls(displayPath(found.unreadable.first()))));
+        return exitFailed;
+    }
     if (options.json)
         printJson(duplicatesJson(found.groups));
     else

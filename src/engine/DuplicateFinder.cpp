@@ -6,8 +6,6 @@
 #include "engine/FileHashing.h"
 #include "engine/Stop.h"
 
-
-
 #include <algorithm>
 #include <tuple>
 
@@ -44,7 +42,9 @@ std::vector<GatheredFile> oneNamePerFile(std::vector<GatheredFile> files)
     return files;
 }
 
-std::vector<GatheredFile> gatherAll(const DuplicateSearch &search, ProgressMeter &meter, const std::atomic<bool> *stop)
+// The files below the starting folders; those that cannot be opened go to `unreadable`.
+std::vector<GatheredFile> gatherAll(const DuplicateSearch &search, ProgressMeter &meter, const std::atomic<bool> *stop,
+                                    QStringList &unreadable)
 {
     std::vector<std::string> skipped;
     for (const QString &folder : search.skippedFolders)
@@ -52,8 +52,10 @@ std::vector<GatheredFile> gatherAll(const DuplicateSearch &search, ProgressMeter
     GatherOptions options{std::max<qint64>(1, search.minSize), search.skipHidden, folderIdentities(skipped), stop,
                           [&meter](qint64 more) { meter.addFound(more); }, std::max(1, search.threads)};
     std::vector<GatheredFile> files;
-    for (const QString &folder : search.folders)
-        gatherFiles(nativePath(folder).toStdString(), options, files);
+    for (const QString &folder : search.folders) {
+        if (!gatherFiles(nativePath(folder).toStdString(), options, files))
+            unreadable.append(folder);
+    }
     return oneNamePerFile(std::move(files));
 }
 
@@ -120,7 +122,8 @@ DuplicateResult findDuplicates(const DuplicateSearch &search)
     const StopFlag flag = currentStopFlag(); // kept alive for the reading threads
     const std::atomic<bool> *stop = flag.get();
     ProgressMeter meter(search.progress);
-    const std::vector<GatheredFile> files = gatherAll(search, meter, stop);
+    QStringList unreadable;
+    const std::vector<GatheredFile> files = gatherAll(search, meter, stop, unreadable);
     meter.setFound(qint64(files.size()));
 
     FileHasher hasher(meter, std::max(1, search.threads), stop, search.beforeFullRead);
@@ -142,7 +145,7 @@ DuplicateResult findDuplicates(const DuplicateSearch &search)
         return {{}, true};
     sortByWaste(groups);
     meter.startStep(DuplicateProgress::Step::done);
-    return {groups, false};
+    return {groups, false, unreadable};
 }
 
 } // namespace kavo::Engine

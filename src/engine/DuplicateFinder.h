@@ -18,7 +18,8 @@
 // Skips:   symbolic links (never followed below a starting folder; the starting folder itself
 //          is taken as named), devices, sockets and pipes, empty files, folders on another
 //          file system than their starting folder, `skippedFolders`, hidden entries when
-//          `skipHidden` is set, and whatever cannot be opened or read. Hard links to one file
+//          `skipHidden` is set, and whatever cannot be opened or read; a starting folder
+//          that cannot be opened is named in the result's `unreadable`. Hard links to one file
 //          are one file: only one of its names is reported. A file that changed while it was
 //          read (size or modification time) is left out.
 // Opens:   every file with O_NOFOLLOW|O_NONBLOCK and only when it is still the regular file
@@ -67,6 +68,8 @@ struct DuplicateResult {
     // The largest waste first (size × (copies − 1)), then the larger copy, then by path.
     QList<DuplicateGroup> groups;
     bool stopped = false;
+    // Starting folders that could not be opened: nothing below them was searched.
+    QStringList unreadable = {};
 };
 
 DuplicateResult findDuplicates(const DuplicateSearch &search);

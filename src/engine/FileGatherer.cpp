@@ -3,14 +3,13 @@
 
 #include "engine/DirStream.h"
 #include "engine/MountIdentity.h"
+#include "engine/SharedIndices.h"
 #include "engine/Stop.h"
 #include "engine/UniqueFd.h"
 
 #include <algorithm>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
-#include <thread>
 
 namespace kavo {
 
@@ -25,15 +24,11 @@ constexpr int openDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr std::size_t maxOpenLevels = 32;
 constexpr std::size_t listingBufferBytes = 32 * 1024;
 
-qint64 modifiedNs(const struct stat &st)
-{
-    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
 class Gatherer {
 public:
     Gatherer(const GatherOptions &options, std::vector<GatheredFile> &files, MountIdentity mount)
-        : m_options(options), m_files(files), m_mount(mount), m_buffer(std::make_unique<char[]>(listingBufferBytes))
+        : m_options(options), m_files(files), m_mount(mount), m_buffer(std::make_unique<char[]>(listingBufferBytes)),
+          m_reported(files.size()) // what earlier folders gathered into `files` was counted then
     {
     }
 
@@ -157,7 +152,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::vector<Level> m_levels;
     long m_entries = 0;
-    std::size_t m_reported = 0;
+    std::size_t m_reported;
 };
 
 // The folders of the starting folder are shared among the threads, each walking its own.
@@ -165,20 +160,15 @@ void gatherFolders(int rootFd, const std::string &root, const std::vector<std::s
                    const GatherOptions &options, MountIdentity mount, std::vector<GatheredFile> &files)
 {
     std::vector<std::vector<GatheredFile>> found(folders.size());
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < folders.size() && !stopRequested(options.stop); i = next++) {
+    const std::size_t threads =
+        std::min<std::size_t>(std::size_t(std::max(1, options.threads)), std::max<std::size_t>(1, folders.size()));
+    SharedIndices::share(folders.size(), threads - 1, options.stop, [&](SharedIndices &indices) {
+        for (std::size_t i = 0; indices.take(i);) {
             UniqueFd child(::openat(rootFd, folders[i].c_str(), openDirFlags));
             if (child.isOpen() && mountIdentityOf(child.fd()) == mount)
                 Gatherer(options, found[i], mount).run(std::move(child), joined(root, folders[i]));
         }
-    };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < options.threads && std::size_t(i) < folders.size(); ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    });
     for (std::vector<GatheredFile> &part : found)
         files.insert(files.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
 }

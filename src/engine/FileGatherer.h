@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -20,6 +21,12 @@ struct GatheredFile {
     qint64 size = 0;
     qint64 modifiedNs = 0; // since the epoch
 };
+
+// A file's modification time in nanoseconds since the epoch.
+inline qint64 modifiedNs(const struct stat &st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
 
 struct FolderIdentity {
     dev_t device = 0;

@@ -2,6 +2,7 @@
 #include "engine/FileHashing.h"
 
 #include "core/NativePath.h"
+#include "engine/SharedIndices.h"
 #include "engine/Stop.h"
 #include "engine/UniqueFd.h"
 
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
-#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -30,11 +30,6 @@ constexpr qint64 wholeUpTo = 64 * 1024;
 // hashed.
 constexpr std::size_t blockBytes = 128 * 1024;
 constexpr auto reportEvery = std::chrono::milliseconds(100);
-
-qint64 modifiedNs(const struct stat &st)
-{
-    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
 
 // Still the very file the walk saw, unchanged.
 bool sameAsGathered(int fd, const GatheredFile &file)
@@ -169,21 +164,14 @@ std::vector<HashedFile> FileHasher::inParallel(std::vector<HashedFile> files,
         return std::tie(a.file->device, a.file->inode) < std::tie(b.file->device, b.file->inode);
     });
     std::vector<char> kept(files.size(), 0);
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    const std::size_t helpers = std::min<std::size_t>(std::size_t(m_threads - 1), files.size() / 2);
+    SharedIndices::share(files.size(), helpers, m_stop, [&](SharedIndices &indices) {
         const std::unique_ptr<char[]> buffer(new char[blockBytes]); // not zeroed: only ever read into
-        for (std::size_t i = next++; i < files.size() && !stopRequested(m_stop); i = next++) {
+        for (std::size_t i = 0; indices.take(i);) {
             kept[i] = hashOne(files[i], buffer.get()) ? 1 : 0;
             m_meter.fileRead();
         }
-    };
-    std::vector<std::thread> helpers;
-    const std::size_t helperCount = std::min<std::size_t>(std::size_t(m_threads - 1), files.size() / 2);
-    for (std::size_t i = 0; i < helperCount; ++i)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    });
     std::vector<HashedFile> hashed;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (kept[i])

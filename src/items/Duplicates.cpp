@@ -6,6 +6,8 @@
 #include "core/Format.h"
 #include "core/Text.h"
 #include "core/NativePath.h"
+#include "engine/Engine.h"
+#include "engine/FileGatherer.h"
 #include "engine/Places.h"
 #include "engine/platform/Platform.h"
 
@@ -60,21 +62,39 @@ QString copiesText(qsizetype count)
                       : kavo::tr(u"%1 salinan"_s, u"%1 copies"_s).arg(count);
 }
 
+// A search that could not open a folder found nothing there, which is no "no duplicates".
+QString unreadableText(const QStringList &folders)
+{
+    QStringList shown;
+    for (const QString &folder : folders)
+        shown.append(Engine::tildePath(folder));
+    return kavo::tr(u"Pencarian duplikat tidak bisa membaca %1, jadi tidak ada yang dicari di sana."_s,
+                    u"The search for duplicates could not read %1, so nothing was looked for there."_s)
+        .arg(shown.join(u", "_s));
+}
+
 qint64 sizeOfCopy(const QList<DuplicateGroup> &groups, const QString &path)
 {
     const DuplicateGroup *group = groupHolding(groups, path);
     return group ? group->size : 0;
 }
 
-// A ticked copy moves only while a copy of its group stays: an unticked copy that is still
-// a regular file of the group's size. Looked at again right before the removal, since the
-// files may have changed or gone since the search.
+// Still a regular file of the size and modification time the search saw: a copy edited
+// since, even to the same size, is no copy any more.
+bool unchangedSinceSearch(const DuplicateCopy &copy, qint64 size)
+{
+    struct stat st;
+    return ::lstat(nativePath(copy.path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == size
+           && modifiedNs(st) / 1000000 == copy.modified.toMSecsSinceEpoch();
+}
+
+// A ticked copy moves only while a copy of its group stays: an unticked copy unchanged since
+// the search. Looked at again right before the removal, since the files may have changed or
+// gone since the search.
 bool keptCopyRemains(const DuplicateGroup &group, const QSet<QString> &ticked)
 {
     for (const DuplicateCopy &copy : group.copies) {
-        struct stat st;
-        if (!ticked.contains(copy.path) && ::lstat(nativePath(copy.path).constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && st.st_size == group.size)
+        if (!ticked.contains(copy.path) && unchangedSinceSearch(copy, group.size))
             return true;
     }
     return false;
@@ -204,10 +224,13 @@ void Model::finishDuplicates(const Engine::DuplicateResult &found)
         return; // what was cut short is no list of copies: the last search's groups stay
     const QList<DuplicateGroup> shown = found.groups.mid(0, maxDuplicateGroups);
     setDuplicateRefused(QString());
-    setDuplicates(shown);
     setDuplicatesLeftOut(int(found.groups.size() - shown.size()));
+    // A search that missed a folder is no complete search of the personal folders.
+    setDuplicatesSearchedAt(found.unreadable.isEmpty() ? std::optional<QDateTime>(Clock::now()) : std::nullopt);
+    setDuplicates(shown);
     setDuplicateTicked(allButOldest(shown));
-    setDuplicatesSearchedAt(Clock::now());
+    if (!found.unreadable.isEmpty())
+        setResult(unreadableText(found.unreadable));
 }
 
 bool Model::tickDuplicate(const QString &path, bool on)

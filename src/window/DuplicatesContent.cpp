@@ -4,6 +4,8 @@
 #include "core/Format.h"
 #include "core/NativePath.h"
 #include "core/Text.h"
+#include "engine/Engine.h"
+#include "engine/Files.h"
 #include "look/PillButton.h"
 #include "look/PlainLabel.h"
 #include "look/PrimaryButton.h"
@@ -25,15 +27,17 @@ namespace kavo {
 
 namespace {
 
-// The folder as a person reads it: the home folder as "~".
-QString readableFolder(const QString &path, const QString &home)
+QString emptyText(const Model &model)
 {
-    return displayPathFromHome(path.left(qMax(0, int(path.lastIndexOf(u'/')))), home);
-}
-
-QString fileName(const QString &path)
-{
-    return displayPath(path.mid(path.lastIndexOf(u'/') + 1));
+    if (model.searchingDuplicates())
+        return kavo::tr(u"Mencari salinan yang sama…"_s, u"Looking for copies of the same files…"_s);
+    if (model.duplicatesSearchedAt())
+        return kavo::tr(u"Tidak ada file duplikat 1 MB atau lebih di folder pribadi Anda."_s,
+                        u"No duplicate files of 1 MB or more in your personal folders."_s);
+    return kavo::tr(u"Kavo mencari foto, video, installer, dan arsip yang tersimpan lebih dari sekali di "
+                    u"Desktop, Documents, Downloads, Music, Pictures, Videos, dan folder Anda yang lain."_s,
+                    u"Kavo looks for photos, videos, installers and archives kept more than once in your "
+                    u"Desktop, Documents, Downloads, Music, Pictures, Videos and your other folders."_s);
 }
 
 QString trashTitle(int count, qint64 bytes)
@@ -50,12 +54,14 @@ DuplicatesContent::DuplicatesContent(Model &model, QWidget *parent) : QWidget(pa
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    for (auto changed : {&Model::duplicatesChanged, &Model::searchingDuplicatesChanged, &Model::busyChanged,
-                         &Model::duplicatesSearchedAtChanged})
-        connect(&m_model, changed, this, &DuplicatesContent::rebuild);
+    // Only new groups (or a new look) build the rows again; the rest updates what is there.
+    connect(&m_model, &Model::duplicatesChanged, this, &DuplicatesContent::rebuild);
+    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &DuplicatesContent::rebuild);
+    for (auto changed : {&Model::searchingDuplicatesChanged, &Model::busyChanged, &Model::duplicatesSearchedAtChanged,
+                         &Model::duplicatesLeftOutChanged})
+        connect(&m_model, changed, this, &DuplicatesContent::showState);
     connect(&m_model, &Model::duplicateTickedChanged, this, &DuplicatesContent::showTicks);
     connect(&m_model, &Model::duplicateRefusedChanged, this, &DuplicatesContent::showTicks);
-    connect(&ThemeNotifier::instance(), &ThemeNotifier::changed, this, &DuplicatesContent::rebuild);
     rebuild();
 }
 
@@ -69,6 +75,8 @@ void DuplicatesContent::rebuild()
     m_rows.clear();
     m_notes.clear();
     m_trash = nullptr;
+    m_emptyText = nullptr;
+    m_leftOut = nullptr;
     m_body = new QWidget(this);
     auto *stack = new QVBoxLayout(m_body);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -78,47 +86,51 @@ void DuplicatesContent::rebuild()
     } else {
         for (const DuplicateGroup &group : m_model.duplicates())
             stack->addWidget(groupBox(group));
-        if (m_model.duplicatesLeftOut() > 0) {
-            auto *more = new SecondaryLabel(kavo::tr(u"%1 kelompok yang lebih kecil tidak ditampilkan. Cari lagi setelah "
-                                                     u"merapikan yang ini."_s,
-                                                     u"%1 smaller groups are not listed. Search again once these are "
-                                                     u"tidied up."_s)
-                                                .arg(m_model.duplicatesLeftOut()),
-                                            m_body);
-            more->setWordWrap(true);
-            stack->addWidget(more);
-        }
+        m_leftOut = new SecondaryLabel(QString(), m_body);
+        m_leftOut->setWordWrap(true);
+        stack->addWidget(m_leftOut);
         stack->addLayout(footer());
     }
     layout()->addWidget(m_body);
+    showState();
+}
+
+// What the search's state and the work going on change: texts, buttons, the Stop button.
+void DuplicatesContent::showState()
+{
+    const bool searching = m_model.searchingDuplicates();
+    if (m_emptyText) {
+        m_emptyText->setText(emptyText(m_model));
+        m_search->setText(m_model.duplicatesSearchedAt() ? kavo::tr(u"Cari lagi"_s, u"Search again"_s)
+                                                         : kavo::tr(u"Cari duplikat"_s, u"Find duplicates"_s));
+    }
+    if (m_leftOut) {
+        m_leftOut->setText(kavo::tr(u"%1 kelompok yang lebih kecil tidak ditampilkan. Cari lagi setelah "
+                                    u"merapikan yang ini."_s,
+                                    u"%1 smaller groups are not listed. Search again once these are "
+                                    u"tidied up."_s)
+                               .arg(m_model.duplicatesLeftOut()));
+        m_leftOut->setVisible(m_model.duplicatesLeftOut() > 0);
+    }
+    m_search->setBusy(searching);
+    // While listed copies move to the Trash, a new search would list them again.
+    m_search->setEnabled(!searching && !(m_trash && m_model.busy()));
+    m_stop->setVisible(searching);
+    if (m_trash)
+        m_trash->setBusy(m_model.busy());
     showTicks();
 }
 
 void DuplicatesContent::buildEmpty(QVBoxLayout *stack)
 {
     auto *box = new CategoryBox(0, m_body);
-    QString text;
-    if (m_model.searchingDuplicates())
-        text = kavo::tr(u"Mencari salinan yang sama…"_s, u"Looking for copies of the same files…"_s);
-    else if (m_model.duplicatesSearchedAt())
-        text = kavo::tr(u"Tidak ada file duplikat 1 MB atau lebih di folder pribadi Anda."_s,
-                        u"No duplicate files of 1 MB or more in your personal folders."_s);
-    else
-        text = kavo::tr(u"Kavo mencari foto, video, installer, dan arsip yang tersimpan lebih dari sekali di "
-                        u"Desktop, Documents, Downloads, Music, Pictures, Videos, dan folder Anda yang lain."_s,
-                        u"Kavo looks for photos, videos, installers and archives kept more than once in your "
-                        u"Desktop, Documents, Downloads, Music, Pictures, Videos and your other folders."_s);
-    auto *label = CategoryBox::emptyText(text);
-    label->setObjectName(u"emptyText"_s);
-    label->setWordWrap(true);
-    box->addRow(label);
+    m_emptyText = CategoryBox::emptyText(QString());
+    m_emptyText->setObjectName(u"emptyText"_s);
+    m_emptyText->setWordWrap(true);
+    box->addRow(m_emptyText);
     stack->addWidget(box);
-    m_search = new PrimaryButton(m_model.duplicatesSearchedAt() ? kavo::tr(u"Cari lagi"_s, u"Search again"_s)
-                                                                : kavo::tr(u"Cari duplikat"_s, u"Find duplicates"_s),
-                                 u"magnifyingglass"_s, m_body);
+    m_search = new PrimaryButton(QString(), u"magnifyingglass"_s, m_body);
     m_search->setObjectName(u"search"_s);
-    m_search->setBusy(m_model.searchingDuplicates());
-    m_search->setEnabled(!m_model.searchingDuplicates());
     connect(m_search, &QAbstractButton::clicked, &m_model, &Model::findDuplicates);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
@@ -128,15 +140,13 @@ void DuplicatesContent::buildEmpty(QVBoxLayout *stack)
     stack->addLayout(buttons);
 }
 
-// While a search runs it can be stopped; what an earlier search found stays listed.
+// Shown while a search runs, to stop it; what an earlier search found stays listed.
 void DuplicatesContent::addStopButton(QHBoxLayout *row)
 {
-    if (!m_model.searchingDuplicates())
-        return;
-    auto *stop = new PillButton(kavo::tr(u"Berhenti"_s, u"Stop"_s), m_body);
-    stop->setObjectName(u"stop"_s);
-    connect(stop, &QAbstractButton::clicked, &m_model, &Model::stopDuplicateSearch);
-    row->addWidget(stop, 0, Qt::AlignVCenter);
+    m_stop = new PillButton(kavo::tr(u"Berhenti"_s, u"Stop"_s), m_body);
+    m_stop->setObjectName(u"stop"_s);
+    connect(m_stop, &QAbstractButton::clicked, &m_model, &Model::stopDuplicateSearch);
+    row->addWidget(m_stop, 0, Qt::AlignVCenter);
 }
 
 QWidget *DuplicatesContent::groupBox(const DuplicateGroup &group)
@@ -182,9 +192,10 @@ QWidget *DuplicatesContent::groupHeading(const DuplicateGroup &group, QWidget *p
 CheckRow *DuplicatesContent::copyRow(const DuplicateGroup &group, int index)
 {
     const DuplicateCopy &copy = group.copies[index];
-    const QString home = m_model.homeFolder();
-    const QString subtitle = readableFolder(copy.path, home) + u" · "_s + shortDate(copy.modified);
-    const CheckRow::Content content{copy.path, fileName(copy.path), subtitle, group.size, copy.path, copy.path};
+    const QString folder = Engine::tildePath(copy.path.left(qMax(0, int(copy.path.lastIndexOf(u'/')))));
+    const QString subtitle = folder + u" · "_s + shortDate(copy.modified);
+    const CheckRow::Content content{copy.path, displayPath(Engine::fileName(copy.path)), subtitle, group.size,
+                                    copy.path, copy.path};
     auto *row = new CheckRow(content, m_model.duplicateTicked().contains(copy.path));
     const QString path = copy.path;
     connect(row, &CheckRow::toggled, this, [this, path](bool on) { tick(path, on); });
@@ -200,13 +211,10 @@ QLayout *DuplicatesContent::footer()
     buttons->setSpacing(12);
     m_trash = new PrimaryButton(QString(), u"trash"_s, m_body);
     m_trash->setObjectName(u"trash"_s);
-    m_trash->setBusy(m_model.busy());
     connect(m_trash, &QAbstractButton::clicked, &m_model, &Model::trashDuplicates);
     buttons->addWidget(m_trash);
     m_search = new PrimaryButton(kavo::tr(u"Cari lagi"_s, u"Search again"_s), u"arrow.clockwise"_s, m_body);
     m_search->setObjectName(u"search"_s);
-    m_search->setBusy(m_model.searchingDuplicates());
-    m_search->setEnabled(!m_model.searchingDuplicates() && !m_model.busy());
     connect(m_search, &QAbstractButton::clicked, &m_model, &Model::findDuplicates);
     buttons->addWidget(m_search);
     addStopButton(buttons);
@@ -223,11 +231,12 @@ QLayout *DuplicatesContent::footer()
 }
 
 // The Model refuses a tick that would leave a group without a copy; the row then shows the
-// Model's state again, and the group says why.
+// Model's state again, and the group says why. A tick taken is shown through the Model's
+// signals.
 void DuplicatesContent::tick(const QString &path, bool on)
 {
-    m_model.tickDuplicate(path, on);
-    showTicks();
+    if (!m_model.tickDuplicate(path, on))
+        showTicks();
 }
 
 void DuplicatesContent::showTicks()

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -22,8 +23,8 @@ struct DuplicateGroup;
 // open and a reveal button and a tick; the oldest copy is unticked and stays. Below them,
 // Move to Trash for the ticked copies and Search again.
 //
-// A new search's groups build the list again; a tick updates its row, its group's note and
-// the footer in place, so the keyboard stays where it was.
+// A new search's groups build the list again; a tick, a search starting or ending and work
+// elsewhere update the rows, notes and buttons in place, so the keyboard stays where it was.
 class DuplicatesContent : public QWidget {
     Q_OBJECT
 
@@ -46,6 +47,7 @@ private:
     QLayout *footer();
     void addStopButton(QHBoxLayout *row);
     void tick(const QString &path, bool on);
+    void showState();
     void showTicks();
 
     Model &m_model;
@@ -54,6 +56,9 @@ private:
     QHash<QString, QPointer<QLabel>> m_notes; // by the group's first copy
     PrimaryButton *m_trash = nullptr;
     PrimaryButton *m_search = nullptr;
+    QAbstractButton *m_stop = nullptr;
+    QLabel *m_emptyText = nullptr;
+    QLabel *m_leftOut = nullptr;
 };
 
 } // namespace kavo

@@ -2,6 +2,7 @@
 // Finding copies of the same file: what counts as a copy, what is never looked at, stopping
 // and progress.
 #include "engine/DuplicateFinder.h"
+#include "engine/FileGatherer.h"
 #include "engine/Stop.h"
 #include "support/TestHome.h"
 
@@ -279,6 +280,34 @@ private slots:
         QVERIFY(found.groups.isEmpty());
         if (!whileWalking)
             QVERIFY2(reads < 10, "reading went on after the stop");
+    }
+
+    // A starting folder that cannot be opened (gone, or a file) is named as unread; the
+    // others are still searched.
+    void namesTheFoldersItCouldNotOpen()
+    {
+        const QString root = m_home->path(u"tree"_s);
+        buildTree(root, {u"a/x=1:3000"_s, u"b/x=1:3000"_s, u"file=2:10"_s});
+        const QStringList unopenable{m_home->path(u"gone"_s), root + u"/file"_s};
+        const Engine::DuplicateResult found = Engine::findDuplicates({{unopenable.first(), root, unopenable.last()}, 1});
+        QCOMPARE(relative(found.groups, root), Groups({{u"a/x"_s, u"b/x"_s}}));
+        QCOMPARE(found.unreadable, unopenable);
+        QVERIFY(search(root, 1).unreadable.isEmpty());
+    }
+
+    // Walking several folders into one list, each file is counted once in the progress.
+    void countsEachGatheredFileOnce()
+    {
+        const QString root = m_home->path(u"tree"_s);
+        buildTree(root, {u"a/x=1:10"_s, u"a/sub/y=2:10"_s, u"b/z=3:10"_s, u"b/sub/w=4:10"_s});
+        qint64 counted = 0;
+        GatherOptions options;
+        options.gathered = [&counted](qint64 more) { counted += more; }; // one thread: no race
+        std::vector<GatheredFile> files;
+        QVERIFY(gatherFiles(QFile::encodeName(root + u"/a"_s).toStdString(), options, files));
+        QVERIFY(gatherFiles(QFile::encodeName(root + u"/b"_s).toStdString(), options, files));
+        QCOMPARE(files.size(), std::size_t(4));
+        QCOMPARE(counted, qint64(4));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -147,9 +148,18 @@ private slots:
         QTRY_VERIFY(!page.duplicates()->trashButton()); // the list gave way to its empty state
     }
 
-    // The copy kept went since the search: its group's ticked copies stay where they are.
+    void aGroupWhoseKeptCopyWentKeepsItsCopies_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("kept copy gone") << false;
+        QTest::newRow("kept copy edited to the same size") << true;
+    }
+
+    // The copy kept went or was edited (even to the same size) since the search: its group's
+    // ticked copies stay where they are.
     void aGroupWhoseKeptCopyWentKeepsItsCopies()
     {
+        QFETCH(bool, edited);
         writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
         writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
         writeOther(*m_fixture, u"Videos/b.mov"_s, 30);
@@ -157,7 +167,11 @@ private slots:
         Model &model = m_fixture->startSettled();
         model.findDuplicates();
         QTRY_VERIFY_WITH_TIMEOUT(model.duplicates().size() == 2, 20000);
-        QVERIFY(QFile::remove(m_fixture->home.path(u"Pictures/a.jpg"_s)));
+        const QString kept = m_fixture->home.path(u"Pictures/a.jpg"_s);
+        if (edited)
+            test::writeFile(kept, QByteArray(photo.size(), 'e')); // same size, modified now
+        else
+            QVERIFY(QFile::remove(kept));
         model.trashDuplicates();
         KAVO_WAIT_SETTLED(model);
         QVERIFY(QFile::exists(m_fixture->home.path(u"Music/a.jpg"_s)));
@@ -201,6 +215,54 @@ private slots:
         QVERIFY(!card->isVisibleTo(&page));
         QCOMPARE(searching.size(), 2);
         QCOMPARE(model.duplicateProgress().step, Engine::DuplicateProgress::Step::done);
+    }
+
+    // A search that ends with the same groups keeps their rows (and the keyboard's place in
+    // them); the buttons follow the search.
+    void aSearchKeepsTheRowsOfUnchangedGroups()
+    {
+        writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
+        writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
+        Model &model = m_fixture->startSettled();
+        CategoryPage page(model, Pane::duplicates);
+        DuplicatesContent *content = page.duplicates();
+        model.findDuplicates();
+        const QString older = m_fixture->home.path(u"Pictures/a.jpg"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(content->rowFor(older), 20000);
+        QTRY_VERIFY(content->searchButton()->isEnabled());
+        const QPointer<CheckRow> row = content->rowFor(older);
+        const QPointer<QAbstractButton> stop = content->findChild<QAbstractButton *>(u"stop"_s);
+        QVERIFY(stop && !stop->isVisibleTo(&page));
+
+        model.findDuplicates();
+        QVERIFY(!content->searchButton()->isEnabled());
+        QVERIFY(!content->trashButton()->isEnabled());
+        QVERIFY(stop->isVisibleTo(&page));
+        QTRY_VERIFY_WITH_TIMEOUT(content->searchButton()->isEnabled(), 20000);
+        QVERIFY(stop && !stop->isVisibleTo(&page));
+        QVERIFY(content->trashButton()->isEnabled());
+        QVERIFY(row);
+        QCOMPARE(content->rowFor(older), row.data());
+    }
+
+    // A home that cannot be opened is a failed search, never "no duplicate files". (Made a
+    // file rather than unreadable: the tests may run as root.)
+    void anUnopenableHomeIsAFailure()
+    {
+        Model &model = m_fixture->startSettled();
+        CategoryPage page(model, Pane::duplicates);
+        const QString home = m_fixture->home.home();
+        QVERIFY(QDir(home).removeRecursively());
+        test::writeFile(home, "not a folder");
+        model.findDuplicates();
+        QTRY_VERIFY_WITH_TIMEOUT(!model.searchingDuplicates(), 20000);
+        QVERIFY2(model.result() && model.result()->contains(u"could not read ~"_s),
+                 qPrintable(model.result().value_or(QString())));
+        QVERIFY(!model.duplicatesSearchedAt());
+        const auto *empty = page.duplicates()->findChild<QLabel *>(u"emptyText"_s);
+        QVERIFY(empty);
+        QTRY_VERIFY(!empty->text().contains(u"No duplicate files"_s));
+        QTRY_VERIFY(page.duplicates()->searchButton()->isEnabled());
     }
 
 private:

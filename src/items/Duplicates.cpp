@@ -169,11 +169,6 @@ qint64 Model::duplicateTickedSize() const
     return total;
 }
 
-QString Model::homeFolder() const
-{
-    return Platform::current().homeDir();
-}
-
 void Model::trashDuplicates()
 {
     const QList<DuplicateCopy> chosen = duplicateTickedCopies();

@@ -227,8 +227,6 @@ public:
     bool suggestRestart() const;
     // The ticked copies and what they take.
     QList<DuplicateCopy> duplicateTickedCopies() const;
-    // The home folder, for views that write paths below it with "~".
-    QString homeFolder() const;
     qint64 duplicateTickedSize() const;
 
     // ---- Operations

@@ -56,11 +56,10 @@ Model::MapItemActions Model::mapItemActions(const MapEntry &entry) const
     const QString path = QDir::cleanPath(entry.path);
     if (std::any_of(m_leftovers.begin(), m_leftovers.end(), [&path](const SpaceItem &item) { return item.url == path; }))
         actions.cleanedOn = Pane::leftovers;
-    else if (std::any_of(m_cacheFolders.begin(), m_cacheFolders.end(),
-                         [&path](const QString &folder) { return QDir::cleanPath(folder) == path; }))
+    else if (m_cacheFolders.contains(path))
         actions.cleanedOn = Pane::cache;
     else
-        actions.trash = Engine::trashRefusal(entry, Engine::mapGround()) == Engine::TrashRefusal::none;
+        actions.trash = Engine::trashRefusal(entry, m_mapGround) == Engine::TrashRefusal::none;
     return actions;
 }
 

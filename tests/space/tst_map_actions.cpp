@@ -155,6 +155,25 @@ private slots:
         }
     }
 
+    // Until the first space scan has found what the map must keep, nothing is offered for
+    // the Trash; once it has, an ordinary folder of the home is. (The scan's result reaches
+    // the Model through the event loop, which has not run yet right after start.)
+    void nothingMovesBeforeTheFirstScan()
+    {
+        allocate(u"Projects/disk.iso"_s, 30 * mb);
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        const MapEntry projects{path(u"Projects"_s), 30 * mb, MapEntryKind::folder};
+        QVERIFY(model.mapGround().home.isEmpty());
+        QVERIFY(!model.mapItemActions(projects).trash);
+        model.trashMapItem(projects);
+        QVERIFY(m_fixture->prompt->asked.isEmpty());
+
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.mapGround().home, QDir::cleanPath(root()));
+        QVERIFY(model.mapItemActions(projects).trash);
+    }
+
     // Moved from the open level after a question that names it; the level is read again,
     // the largest files forget it, and the Trash can give it back.
     void moveToTrashReadsTheLevelAgainAndCanBeRestored()

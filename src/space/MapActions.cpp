@@ -36,8 +36,7 @@ MapEntryKind kindNow(const QString &path)
 
 QString Model::readablePath(const QString &path) const
 {
-    const QString home = Engine::url(u"~"_s);
-    return Engine::within(path, home) ? u'~' + displayPath(path.mid(home.size())) : displayPath(path);
+    return displayPathFromHome(path, Engine::url(u"~"_s));
 }
 
 MapEntry Model::mapEntryOf(const SpaceItem &item) const

@@ -94,7 +94,7 @@ std::optional<SpaceRanking> rank(const QString &folder, int depth)
 std::optional<LargestFilesBelow> largestFiles(const QString &folder, int count)
 {
     Progress progress;
-    const Engine::Measured measured = walkNamed(folder, {.largestFiles = count}, progress);
+    const Engine::Measured measured = walkNamed(folder, {.filesPerFolder = 0, .largestFiles = count}, progress);
     if (interrupted())
         return std::nullopt;
     LargestFilesBelow largest{folder};

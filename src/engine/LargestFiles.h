@@ -35,7 +35,7 @@ public:
     }
     // Takes the file when admits() holds; the smallest kept gives way when full.
     void add(LargeFile file);
-    // Every file of `other`, its paths after `prefix`.
+    // Offers every file of `files`, each path put after `prefix`.
     void addAll(std::vector<LargeFile> files, const std::string &prefix = {});
 
     // The files kept, largest first (equal sizes by path); leaves this empty.

@@ -125,6 +125,9 @@ public:
     const KeptSizes &keptSizes() const { return m_kept; }
     // The largest files the last space scan met anywhere in the home, largest first.
     const QList<MapEntry> &largestFiles() const { return m_largestFiles; }
+    // What the space map must never move away, as the last space scan found it; empty (and
+    // so refusing every move) until one has finished.
+    const Engine::MapGround &mapGround() const { return m_mapGround; }
     // Whether the space map shows its folders or the largest files.
     MapView mapView() const { return m_mapView; }
     // Copies of the same files in the personal folders, the most wasteful groups first; at
@@ -493,6 +496,7 @@ private:
     KeptSizes m_kept;
     QList<MapEntry> m_largestFiles;
     QStringList m_cacheFolders; // the cache targets' folders at the last scan, cleaned on their own page
+    Engine::MapGround m_mapGround;
     MapView m_mapView = MapView::folders;
     quint64 m_levelRequest = 0; // the latest folder asked for
     StopFlag m_levelStop = makeStopFlag();

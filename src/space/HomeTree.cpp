@@ -30,6 +30,17 @@ void HomeTree::keepLargestOf(const QString &path, MeasuredFolder &walked)
     walked.largestBelow.clear();
 }
 
+// A walk of its own, which gathers only files that can still enter the largest files.
+Measured HomeTree::measureKeepingLargest(const QString &path)
+{
+    SizeTreeLimits limits = m_limits;
+    limits.largestAbove = m_largest.floor();
+    Measured measured = measure(path, limits);
+    if (measured.folder)
+        keepLargestOf(path, *measured.folder);
+    return measured;
+}
+
 QList<MapEntry> HomeTree::takeLargestFiles()
 {
     return fileEntries(m_largest.takeLargestFirst());
@@ -59,9 +70,7 @@ std::unique_ptr<MeasuredFolder> HomeTree::compose(const QString &folder)
         } else if (entry.kind == ItemKind::folder && holdsArea(entry.path)) {
             measured.folder = compose(entry.path);
         } else {
-            measured = measure(entry.path, m_limits);
-            if (measured.folder)
-                keepLargestOf(entry.path, *measured.folder);
+            measured = measureKeepingLargest(entry.path);
         }
         if (entry.kind == ItemKind::file) {
             const std::string native = nativePath(entry.path).toStdString();

@@ -38,6 +38,7 @@ public:
 private:
     std::unique_ptr<MeasuredFolder> compose(const QString &folder);
     void keepLargestOf(const QString &path, MeasuredFolder &walked);
+    Measured measureKeepingLargest(const QString &path);
     bool holdsArea(const QString &path) const;
 
     QString m_home;

@@ -121,6 +121,7 @@ void Model::finishSpaceScan(Engine::SpaceScanResult found)
     setLeftovers(found.leftovers);
     setLargestFiles(found.largestFiles);
     m_cacheFolders = found.cacheFolders;
+    m_mapGround = found.ground;
     setScanningSpace(false);
     setSpaceScannedAt(Clock::now());
     if (m_phase == Phase::scanning && !m_scanningAdv)

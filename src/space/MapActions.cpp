@@ -36,8 +36,7 @@ MapEntryKind kindNow(const QString &path)
 
 QString Model::readablePath(const QString &path) const
 {
-    const QString home = Engine::url(u"~"_s);
-    return Engine::within(path, home) ? u'~' + displayPath(path.mid(home.size())) : displayPath(path);
+    return displayPathFromHome(path, Engine::url(u"~"_s));
 }
 
 MapEntry Model::mapEntryOf(const SpaceItem &item) const
@@ -56,11 +55,10 @@ Model::MapItemActions Model::mapItemActions(const MapEntry &entry) const
     const QString path = QDir::cleanPath(entry.path);
     if (std::any_of(m_leftovers.begin(), m_leftovers.end(), [&path](const SpaceItem &item) { return item.url == path; }))
         actions.cleanedOn = Pane::leftovers;
-    else if (std::any_of(m_cacheFolders.begin(), m_cacheFolders.end(),
-                         [&path](const QString &folder) { return QDir::cleanPath(folder) == path; }))
+    else if (m_cacheFolders.contains(path))
         actions.cleanedOn = Pane::cache;
     else
-        actions.trash = Engine::trashRefusal(entry, Engine::mapGround()) == Engine::TrashRefusal::none;
+        actions.trash = Engine::trashRefusal(entry, m_mapGround) == Engine::TrashRefusal::none;
     return actions;
 }
 

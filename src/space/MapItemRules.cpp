@@ -3,7 +3,6 @@
 
 #include "engine/Engine.h"
 #include "engine/Files.h"
-#include "engine/Places.h"
 #include "engine/platform/Platform.h"
 
 #include <QDir>
@@ -13,11 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace kavo::Engine {
 
-MapGround mapGround()
+MapGround mapGround(const QStringList &dataAreas)
 {
-    const PlaceTable table = Platform::current().placeTable();
     QStringList areas;
-    for (const QString &area : placeFolders(table.dataAreas, table))
+    for (const QString &area : dataAreas)
         areas.append(QDir::cleanPath(area));
     const QString trashFiles = QDir::cleanPath(Platform::current().trashFilesDir());
     return {QDir::cleanPath(url(u"~"_s)), areas, trashFiles.left(trashFiles.lastIndexOf(u'/'))};

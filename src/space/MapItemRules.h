@@ -20,15 +20,17 @@ enum class TrashRefusal {
     notAnItem    // unreadable, or something that is no file nor folder
 };
 
-// Where the space map stands: what it must never move away.
+// Where the space map stands: what it must never move away. An empty ground (before the
+// first space scan) refuses everything: nothing is known to be safe to move yet.
 struct MapGround {
     QString home;
     QStringList dataAreas;
     QString trash; // the folder of the user's Trash
 };
 
-// The ground of this platform. Reads the place table: call it once and keep it.
-MapGround mapGround();
+// The ground of this platform around its data areas as they exist here (the space scan's
+// placeFolders of the place table, which it resolves on its worker).
+MapGround mapGround(const QStringList &dataAreas);
 
 // Pure: decides from the path and what the map knows of the entry, reads nothing.
 TrashRefusal trashRefusal(const MapEntry &entry, const MapGround &ground);

@@ -130,8 +130,10 @@ QStringList cacheFolders()
     for (const CacheTarget &target : quickTargets()) {
         if (target.codexReleases)
             continue;
-        for (const QString &place : target.paths)
-            folders += placePaths(place, target.skipped);
+        for (const QString &place : target.paths) {
+            for (const QString &folder : placePaths(place, target.skipped))
+                folders.append(QDir::cleanPath(folder));
+        }
     }
     return folders;
 }
@@ -181,6 +183,7 @@ SpaceScanResult spaceScan(const SpaceProgress &progress, const QDateTime &now)
     result.kept = tree.build();
     result.largestFiles = tree.takeLargestFiles();
     result.cacheFolders = cacheFolders();
+    result.ground = mapGround(areas.folders);
     result.leftovers = leftoversAmong(candidates, now);
     largestFirst(result.map);
     largestFirst(result.leftovers);

@@ -5,6 +5,7 @@
 #include "core/MapLevel.h"
 #include "core/SpaceItem.h"
 #include "space/KeptSizes.h"
+#include "space/MapItemRules.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,7 +26,8 @@ struct SpaceScanResult {
     QList<SpaceItem> leftovers; // the unowned, untouched, large ones among them, largest first
     std::vector<KeptTree> kept; // the home folder's tree of folder sizes (and of areas outside it)
     QList<MapEntry> largestFiles; // the largest files anywhere in the home, largest first
-    QStringList cacheFolders;     // the folders of the cache targets, which have a clean of their own
+    QStringList cacheFolders;     // the folders of the cache targets, which have a clean of their own (cleaned paths)
+    MapGround ground;             // what the map must never move away, read here off the interface thread
 };
 
 // How many of the largest files the space scan keeps.

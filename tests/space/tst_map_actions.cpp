@@ -3,6 +3,7 @@
 #include "core/NativePath.h"
 #include "engine/Engine.h"
 #include "engine/Files.h"
+#include "space/HomeTree.h"
 #include "space/views/MapCrumbs.h"
 #include "space/views/MapItemMenu.h"
 #include "space/views/SpaceList.h"
@@ -155,6 +156,25 @@ private slots:
         }
     }
 
+    // Until the first space scan has found what the map must keep, nothing is offered for
+    // the Trash; once it has, an ordinary folder of the home is. (The scan's result reaches
+    // the Model through the event loop, which has not run yet right after start.)
+    void nothingMovesBeforeTheFirstScan()
+    {
+        allocate(u"Projects/disk.iso"_s, 30 * mb);
+        m_fixture->start();
+        Model &model = *m_fixture->model;
+        const MapEntry projects{path(u"Projects"_s), 30 * mb, MapEntryKind::folder};
+        QVERIFY(model.mapGround().home.isEmpty());
+        QVERIFY(!model.mapItemActions(projects).trash);
+        model.trashMapItem(projects);
+        QVERIFY(m_fixture->prompt->asked.isEmpty());
+
+        KAVO_WAIT_SETTLED(model);
+        QCOMPARE(model.mapGround().home, QDir::cleanPath(root()));
+        QVERIFY(model.mapItemActions(projects).trash);
+    }
+
     // Moved from the open level after a question that names it; the level is read again,
     // the largest files forget it, and the Trash can give it back.
     void moveToTrashReadsTheLevelAgainAndCanBeRestored()
@@ -234,6 +254,26 @@ private slots:
         const Engine::Measured measured = Engine::measure(many, {.largestFiles = 5});
         QVERIFY(measured.folder);
         QCOMPARE(listed(Engine::fileEntries(measured.folder->largestBelow, many)), foundBy(many, 5));
+    }
+
+    // The walks the home tree makes itself (~/.local/bin beside an area) start from the
+    // smallest file kept so far, and what is kept is still the largest of the whole home.
+    void homeTreeKeepsTheLargestAcrossItsWalks()
+    {
+        for (const auto &[file, size] : {std::pair{u"Projects/p9.bin"_s, 9}, {u"Projects/p7.bin"_s, 7},
+                                         {u"Projects/p3.bin"_s, 3}, {u".local/share/app/a8.bin"_s, 8},
+                                         {u".local/share/app/a2.bin"_s, 2}, {u".local/bin/b10.bin"_s, 10},
+                                         {u".local/bin/b6.bin"_s, 6}, {u".local/bin/b1.bin"_s, 1}})
+            allocate(file, size * mb);
+        const SizeTreeLimits limits{.largestFiles = 4};
+        Engine::HomeTree tree(root(), {path(u".local/share"_s)}, limits);
+        for (const QString &walked : {path(u"Projects"_s), path(u".local/share/app"_s)})
+            tree.add(walked, Engine::measure(walked, limits));
+        QVERIFY(tree.largestFloor() > 0); // full before the tree's own walks
+        tree.build();
+        const Listed kept = listed(tree.takeLargestFiles());
+        QCOMPARE(kept, foundBy(root(), 4));
+        QCOMPARE(kept.first().second, path(u".local/bin/b10.bin"_s));
     }
 
     // A folder's big file is drawn inside the folder's block, beside its folders.

@@ -176,7 +176,8 @@ void SpaceList::addRankingRows()
     }
 }
 
-// The largest files anywhere, each with the folder it lies in as its place.
+// The largest files anywhere, each with the folder it lies in as its place: all that the
+// scan kept, which is bounded already.
 void SpaceList::addLargestRows()
 {
     const QList<MapEntry> &files = m_model.largestFiles();

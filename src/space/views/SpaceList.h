@@ -44,7 +44,9 @@ public:
     // Makes the row of `path` current; gives it the focus when `focus` is set.
     void setCurrent(const QString &path, bool focus = false);
 
-    // Rows shown at most; a folder of a hundred thousand files lists its largest.
+    // Rows a level shows at most; a folder of a hundred thousand files lists its largest and
+    // sums up the rest. The largest files are not cut: the scan keeps a bounded list of them
+    // (Engine::largestFilesKept) for this view alone, and every one of them can be acted on.
     static constexpr int maxRows = 150;
 
     // The entry a row stands for, by its path; a default one when no row has it.

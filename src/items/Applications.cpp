@@ -143,7 +143,8 @@ Engine::UninstallFacts Engine::uninstallFacts(const FileItem &item)
 void Model::trashApp(FileItem item)
 {
     if (demo()) { // the sample applications have no data, and the user's own is not shown
-        askUninstall(item, {});
+        // Asked after the caller returns, as when the facts come from a worker.
+        onInterfaceThread([this, item] { askUninstall(item, {}); });
         return;
     }
     setBusy(true);

@@ -21,4 +21,7 @@ else
   "$here/scripts/build.sh"
 fi
 export QT_QPA_PLATFORM=offscreen
+# No test talks to the session bus of the desktop it runs on (Qt would register tray icons
+# there, or wait on a bus that does not answer); the tests that need a bus start their own.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/kavo-test-session-bus"
 ctest --test-dir "$build" -j2 --output-on-failure "$@"

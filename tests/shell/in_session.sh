@@ -1,28 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program inside a real display session of its own: a headless Weston
-# (Wayland) or Xvfb (X11), each in a throw-away runtime folder.
+# (Wayland) or Xvfb (X11), each in a throw-away runtime folder with a session bus of its own.
 #   in_session.sh wayland|x11 PROGRAM [ARGS...]
 # When the compositor cannot start, the program runs offscreen with KAVO_NO_SESSION set,
 # and skips its tests saying why.
 set -euo pipefail
+source "$(dirname "$0")/private_bus.sh"
 mode=$1; shift
 world=$(mktemp -d)
 compositor=""
 cleanup() {
   [[ -n "$compositor" ]] && kill "$compositor" 2>/dev/null || true
+  stop_private_bus
   rm -rf "$world"
 }
 trap cleanup EXIT
 mkdir -m 700 "$world/runtime"
 export XDG_RUNTIME_DIR="$world/runtime"
 unset DISPLAY WAYLAND_DISPLAY
+start_private_bus "$XDG_RUNTIME_DIR"
 
 
 case "$mode" in
   wayland)
     if ! command -v weston >/dev/null; then
-      QT_QPA_PLATFORM=offscreen KAVO_NO_SESSION="weston is not installed" exec "$@"
+      QT_QPA_PLATFORM=offscreen KAVO_NO_SESSION="weston is not installed" "$@"; exit
     fi
     weston --backend=headless-backend.so --socket=kavo-test --idle-time=0 --width=1280 --height=800 \
       >"$world/weston.log" 2>&1 &
@@ -34,7 +37,7 @@ case "$mode" in
     done
     if [[ ! -S "$XDG_RUNTIME_DIR/kavo-test" ]]; then
       cat "$world/weston.log"
-      QT_QPA_PLATFORM=offscreen KAVO_NO_SESSION="weston did not start" exec "$@"
+      QT_QPA_PLATFORM=offscreen KAVO_NO_SESSION="weston did not start" "$@"; exit
     fi
     WAYLAND_DISPLAY=kavo-test QT_QPA_PLATFORM=wayland "$@"
     ;;

@@ -3,10 +3,12 @@
 # Starts Kavo on a virtual X display in a throw-away home and checks that it runs for a few
 # seconds without writing anything to standard error.
 set -euo pipefail
+source "$(dirname "$0")/private_bus.sh"
 kavo="$1"
 world=$(mktemp -d)
-trap 'rm -rf "$world"' EXIT
+trap 'stop_private_bus; rm -rf "$world"' EXIT
 mkdir -m 700 "$world/runtime"
+start_private_bus "$world/runtime"
 export HOME="$world/home" XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data" \
        XDG_STATE_HOME="$world/state" XDG_CACHE_HOME="$world/cache" XDG_RUNTIME_DIR="$world/runtime"
 mkdir -p "$HOME"

@@ -2,6 +2,7 @@
 #include "support/TestHome.h"
 
 #include "core/Clock.h"
+#include "core/Prefs.h"
 #include "engine/Engine.h"
 
 #include <QDir>
@@ -32,6 +33,9 @@ TestHome::TestHome()
     const QString config = m_root.path() + QStringLiteral("/config");
     QDir().mkpath(config);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    // No test reaches the network: an update check that a test does not expect is refused at
+    // once on this machine. A test of the check names a feed of its own.
+    Prefs::set(Prefs::updateFeed, QStringLiteral("http://127.0.0.1:1/version.json"));
     Clock::reset();
 }
 

@@ -396,6 +396,8 @@ private slots:
         QFETCH(QUrl, expected);
         if (preference.isValid())
             Prefs::set(Prefs::updateFeed, preference);
+        else
+            Prefs::remove(Prefs::updateFeed); // the test home names a feed of its own
         QCOMPARE(Updater::feed(), expected);
         QVERIFY(Updater::feed().isValid());
     }

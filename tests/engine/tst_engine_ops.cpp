@@ -403,6 +403,40 @@ private slots:
         QCOMPARE(LinuxFolders::downloads(folder, home), listed.isEmpty() ? QString() : root + u'/' + listed);
     }
 
+    // Where other drives' Trashes are looked for: every volume that may hold one, its name
+    // decoded, and never a kernel file system or an automount point (opening one would
+    // mount a network share just to look).
+    void volumesAreLookedAtButNotMounted_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QStringList>("tops");
+        QTest::newRow("a desktop's table")
+            << QByteArray("/dev/nvme0n1p2 / ext4 rw,relatime 0 0\n"
+                          "proc /proc proc rw,nosuid 0 0\n"
+                          "sysfs /sys sysfs rw 0 0\n"
+                          "systemd-1 /proc/sys/fs/binfmt_misc autofs rw,fd=29 0 0\n"
+                          "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+                          "tmpfs /run/user/1000 tmpfs rw,mode=700 0 0\n"
+                          "/dev/sdb1 /media/me/USB\\040stick vfat rw 0 0\n"
+                          "server:/home /net/home nfs4 rw 0 0\n"
+                          "auto.net /net autofs rw,fd=5 0 0\n")
+            << QStringList{u"/"_s, u"/run/user/1000"_s, u"/media/me/USB stick"_s, u"/net/home"_s};
+        QTest::newRow("escaped tab, line end and backslash")
+            << QByteArray("/dev/sdc1 /media/a\\011b\\012c\\134d ext4 rw 0 0\n")
+            << QStringList{u"/media/a\tb\nc\\d"_s};
+        QTest::newRow("a name that is not UTF-8")
+            << QByteArray("/dev/sdd1 /media/caf\xe9 exfat rw 0 0\n")
+            << QStringList{pathFromNative("/media/caf\xe9")};
+        QTest::newRow("short and empty lines") << QByteArray("\nnone\nnone /x\n") << QStringList{};
+    }
+
+    void volumesAreLookedAtButNotMounted()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QStringList, tops);
+        QCOMPARE(LinuxFolders::volumeTops(table), tops);
+    }
+
     void linuxDownloadsFollowsTheDesktopButNeverToHome()
     {
         // What xdg-user-dirs-update writes when the download folder has gone missing.

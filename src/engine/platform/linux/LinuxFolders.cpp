@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/platform/linux/LinuxFolders.h"
 
+#include "core/NativePath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +90,25 @@ QString perUserTemp(const QString &cacheDir)
     if (QDir::isAbsolutePath(runtime))
         return QDir::cleanPath(runtime);
     return QDir::cleanPath(cacheDir);
+}
+
+QStringList volumeTops(const QByteArray &mountTable)
+{
+    static const QSet<QByteArray> neverATrash{
+        "autofs", "proc", "sysfs", "cgroup", "cgroup2", "devpts", "devtmpfs", "mqueue", "debugfs",
+        "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "binfmt_misc",
+        "efivarfs", "rpc_pipefs", "nsfs", "selinuxfs"};
+    QStringList tops;
+    for (const QByteArray &line : mountTable.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3 || neverATrash.contains(fields[2]))
+            continue;
+        // The table escapes spaces, tabs, line ends and backslashes in octal.
+        QByteArray point = fields[1];
+        point.replace("\\040", " ").replace("\\011", "\t").replace("\\012", "\n").replace("\\134", "\\");
+        tops.append(pathFromNative(point));
+    }
+    return tops;
 }
 
 } // namespace kavo::LinuxFolders

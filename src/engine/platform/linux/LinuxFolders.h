@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // How the Linux platform finds the user's own folders. Kept apart from the platform class so
 // that the rules can be checked on their own.
@@ -29,5 +31,11 @@ void makePrivateFolders(const QString &path);
 // The per-user folder for temporary files: $XDG_RUNTIME_DIR (private to the user by the
 // specification) when it is absolute, else the given cache folder.
 QString perUserTemp(const QString &cacheDir);
+
+// The mount points of a mount table (the text of /proc/self/mounts) that may hold a Trash.
+// The kernel's own file systems (proc, sysfs, cgroups and the like) never do, and an
+// automount point is left alone: opening it would mount a share, and wait on the network,
+// only to look for a Trash.
+QStringList volumeTops(const QByteArray &mountTable);
 
 } // namespace kavo::LinuxFolders

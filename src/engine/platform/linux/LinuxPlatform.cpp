@@ -58,21 +58,6 @@ QByteArray readProcFile(const char *path)
     return readBounded(QString::fromLatin1(path), procFileLimit).value_or(QByteArray());
 }
 
-// Mount points of /proc/self/mounts, whose fields escape spaces and tabs in octal.
-QStringList mountPoints()
-{
-    QStringList points;
-    for (const QByteArray &line : readProcFile("/proc/self/mounts").split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 2)
-            continue;
-        QByteArray point = fields[1];
-        point.replace("\\040", " ").replace("\\011", "\t").replace("\\012", "\n").replace("\\134", "\\");
-        points.append(pathFromNative(point));
-    }
-    return points;
-}
-
 // The absolute folders of a colon-separated list in the environment; relative ones are
 // ignored, as the XDG rules say, and for PATH they would depend on the working folder.
 QStringList absoluteDirsOf(const char *variable)
@@ -158,7 +143,7 @@ QString LinuxPlatform::trashFilesDir() const
 
 QStringList LinuxPlatform::volumeTops() const
 {
-    return mountPoints();
+    return LinuxFolders::volumeTops(readProcFile("/proc/self/mounts"));
 }
 
 QString LinuxPlatform::tempDir() const

@@ -35,7 +35,7 @@ LogPane::LogPane(QThreadPool &jobs, QWidget *parent)
     : QScrollArea(parent)
     , m_jobs(jobs)
 {
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_content = new QWidget;
     m_stack = new QVBoxLayout(m_content);
     m_stack->setContentsMargins(padding, padding, padding, padding);

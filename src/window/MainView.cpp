@@ -28,7 +28,7 @@ QWidget *settingsPage()
 {
     auto *page = new QScrollArea;
     page->setObjectName(u"settingsPage"_s);
-    page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);

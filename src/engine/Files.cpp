@@ -89,6 +89,12 @@ QString fileName(const QString &path)
     return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
 }
 
+QString folderOf(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash == 0 ? QStringLiteral("/") : path.left(std::max<qsizetype>(0, slash));
+}
+
 bool within(const QString &path, const QString &folder)
 {
     if (path == folder)

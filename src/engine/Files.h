@@ -36,6 +36,9 @@ QList<FolderEntry> listFolder(const QString &folder);
 // The last component of a path.
 QString fileName(const QString &path);
 
+// The folder `path` lies in: "/" for an entry of the root folder, empty for a bare name.
+QString folderOf(const QString &path);
+
 // True when `path` is `folder` or lies below it, component by component ("/a/bc" is not
 // below "/a/b").
 bool within(const QString &path, const QString &folder);

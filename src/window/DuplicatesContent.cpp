@@ -192,7 +192,7 @@ QWidget *DuplicatesContent::groupHeading(const DuplicateGroup &group, QWidget *p
 CheckRow *DuplicatesContent::copyRow(const DuplicateGroup &group, int index)
 {
     const DuplicateCopy &copy = group.copies[index];
-    const QString folder = Engine::tildePath(copy.path.left(qMax(0, int(copy.path.lastIndexOf(u'/')))));
+    const QString folder = Engine::tildePath(Engine::folderOf(copy.path));
     const QString subtitle = folder + u" · "_s + shortDate(copy.modified);
     const CheckRow::Content content{copy.path, displayPath(Engine::fileName(copy.path)), subtitle, group.size,
                                     copy.path, copy.path};

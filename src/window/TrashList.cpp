@@ -5,6 +5,7 @@
 #include "core/NativePath.h"
 #include "core/Text.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/TrashListing.h"
 #include "engine/platform/Platform.h"
 #include "look/OffThread.h"
@@ -27,7 +28,7 @@ QString whereAndWhen(const Engine::TrashedItem &item)
 {
     QStringList parts;
     if (!item.origin.isEmpty()) {
-        const QString folder = Engine::tildePath(item.origin.left(qMax(0, item.origin.lastIndexOf(u'/'))));
+        const QString folder = Engine::tildePath(Engine::folderOf(item.origin));
         parts.append(kavo::tr(u"dari %1"_s, u"from %1"_s).arg(folder.isEmpty() ? u"/"_s : folder));
     }
     if (item.deleted.isValid())

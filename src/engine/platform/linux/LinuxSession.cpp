@@ -2,6 +2,8 @@
 // The desktop session's services: administrator rights and restarting the computer.
 #include "engine/platform/linux/LinuxPlatform.h"
 
+#include "engine/platform/linux/DBusAnswers.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -48,9 +50,7 @@ RestartAnswer askToRestart(const RestartRoute &route)
     const QDBusMessage reply = bus.call(call, QDBus::Block, restartCallTimeoutMs);
     if (reply.type() != QDBusMessage::ErrorMessage)
         return {true, true, {}};
-    const QDBusError::ErrorType kind = QDBusError(reply).type();
-    if (kind == QDBusError::ServiceUnknown || kind == QDBusError::UnknownObject
-        || kind == QDBusError::UnknownInterface || kind == QDBusError::UnknownMethod)
+    if (nobodyToAsk(QDBusError(reply)))
         return {}; // not this desktop's session manager
     return {true, false, reply.errorMessage()};
 }

@@ -4,9 +4,9 @@
 
 #include "core/NativePath.h"
 #include "engine/UniqueFd.h"
+#include "engine/platform/linux/DBusAnswers.h"
 
 #include <QDBusConnection>
-#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
@@ -81,14 +81,6 @@ bool isOpenable(mode_t mode)
     return S_ISREG(mode) || S_ISDIR(mode);
 }
 
-// The portal is not there to ask (no such service, or too old to know OpenFile); any other
-// error is the portal's answer and is respected.
-bool portalMissing(const QDBusError &error)
-{
-    return error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::UnknownMethod
-        || error.type() == QDBusError::UnknownObject || error.type() == QDBusError::UnknownInterface;
-}
-
 // Hands the item to the desktop portal's OpenURI.OpenFile as an open descriptor, so the
 // application the desktop picks gets exactly the item shown, even from inside a sandbox,
 // and a name swapped for a link meanwhile is not followed. Without a portal the item's
@@ -111,7 +103,8 @@ void openThroughPortal(const QString &path)
     call << QString() << QVariant::fromValue(QDBusUnixFileDescriptor(item.fd())) << QVariantMap();
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, fileManagerTimeoutMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher *done) {
-        if (done->isError() && portalMissing(done->error()))
+        // Only without a portal to ask: any other error is the portal's answer, respected.
+        if (done->isError() && nobodyToAsk(done->error()))
             openWithXdgOpen(path);
         done->deleteLater();
     });

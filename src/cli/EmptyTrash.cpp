@@ -88,8 +88,7 @@ int runEmptyTrash(const Options &options)
     else if (!stopped.isEmpty())
         Terminal::out(kavo::tr(u"Dihentikan. %1 dibebaskan, %2 item tetap di Trash.\n"_s,
                                u"Stopped. %1 freed, %2 items are still in the Trash.\n"_s)
-                          .arg(freed, QString::number(report.items(Engine::Outcome::stopped) + report.items(Engine::Outcome::failed)
-                                                     + report.items(Engine::Outcome::skipped))));
+                          .arg(freed, QString::number(report.itemsLeft())));
     else
         Terminal::out(left.isEmpty() ? kavo::tr(u"Trash dikosongkan. %1 dibebaskan.\n"_s, u"Trash emptied. %1 freed.\n"_s).arg(freed)
                                      : kavo::tr(u"Trash belum kosong. %1 dibebaskan.\n"_s,

@@ -266,6 +266,11 @@ qsizetype RemovalReport::items(Outcome outcome) const
     return std::count_if(ended.begin(), ended.end(), [](const EntryReport &entry) { return !entry.housekeeping; });
 }
 
+qsizetype RemovalReport::itemsLeft() const
+{
+    return items(Outcome::failed) + items(Outcome::skipped) + items(Outcome::stopped);
+}
+
 RemovalReport remove(const RemovalPlan &plan)
 {
     RemovalReport report = Runner(plan, false).run();

@@ -88,6 +88,8 @@ struct RemovalReport {
     QList<EntryReport> with(Outcome outcome) const;
     // How many of the items the user knows (not the Trash's own records) ended so.
     qsizetype items(Outcome outcome) const;
+    // How many of them are still there: failed, skipped or stopped before their turn.
+    qsizetype itemsLeft() const;
 };
 
 // The target that empties every Trash of the user, as `logLabel` logs it.

@@ -129,8 +129,7 @@ void Model::finishEmptyTrash(const Engine::RemovalReport &report, const Engine::
 {
     setBusy(false);
     const QList<Engine::EntryReport> failed = report.with(Engine::Outcome::failed);
-    const qsizetype left = report.items(Engine::Outcome::failed) + report.items(Engine::Outcome::stopped)
-        + report.items(Engine::Outcome::skipped);
+    const qsizetype left = report.itemsLeft();
     const QString freed = fmt(report.freed());
     if (!failed.isEmpty() && report.with(Engine::Outcome::done).isEmpty()) {
         setResult(kavo::tr(u"Gagal: %1"_s.arg(failed.first().reason), u"Failed: %1"_s.arg(failed.first().reason)));

@@ -68,9 +68,8 @@ QString emptyingMessage(qsizetype items, qint64 bytes)
 
 void Model::emptyTrash()
 {
-    if (demo()) {
-        askToEmptyTrash(kavo::tr(u"Semua isi Trash (%1) dihapus permanen."_s, u"Everything in the Trash (%1) is deleted permanently."_s)
-                            .arg(fmt(trashSize())));
+    if (demo()) { // its sample items, as its Trash page lists them
+        askToEmptyTrash(emptyingMessage(sampleTrash().size(), trashSize()));
         return;
     }
     // The question names what is there now: every Trash is listed and measured on a worker

@@ -314,6 +314,12 @@ void PagesTest::demoTrashListsItsSamples()
     for (const Engine::TrashedItem &item : Model::sampleTrash())
         total += item.size;
     QCOMPARE(total, model.trashSize());
+    // The question names the items the page lists; the sample Trash stays as it is.
+    fixture.prompt->answer = 1;
+    model.emptyTrash();
+    QTRY_COMPARE(fixture.prompt->asked.size(), 1);
+    QCOMPARE(fixture.prompt->asked.first().message,
+             u"%1 items (%2) are deleted permanently."_s.arg(Model::sampleTrash().size()).arg(fmt(model.trashSize())));
 }
 
 void PagesTest::demoPagesShowNothingOfAMac_data()

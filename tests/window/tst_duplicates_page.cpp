@@ -29,6 +29,13 @@ void writeCopy(test::ModelFixture &fixture, const QString &relative, int daysOld
     test::setModified(path, QDateTime::currentDateTime().addDays(-daysOld));
 }
 
+// One group of two copies: the older one in Pictures, which stays, and a newer one in Music.
+void writeOneGroup(test::ModelFixture &fixture)
+{
+    writeCopy(fixture, u"Pictures/a.jpg"_s, 30);
+    writeCopy(fixture, u"Music/a.jpg"_s, 3);
+}
+
 // A second content of the same size, so two groups are found.
 void writeOther(test::ModelFixture &fixture, const QString &relative, int daysOld)
 {
@@ -88,8 +95,7 @@ private slots:
     // says why; once another copy is unticked, it may be ticked.
     void aGroupIsNeverEmptied()
     {
-        writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
-        writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
+        writeOneGroup(*m_fixture);
         Model &model = m_fixture->startSettled();
         CategoryPage page(model, Pane::duplicates);
         DuplicatesContent *content = page.duplicates();
@@ -160,8 +166,7 @@ private slots:
     void aGroupWhoseKeptCopyWentKeepsItsCopies()
     {
         QFETCH(bool, edited);
-        writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
-        writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
+        writeOneGroup(*m_fixture);
         writeOther(*m_fixture, u"Videos/b.mov"_s, 30);
         writeOther(*m_fixture, u"Backup/b.mov"_s, 3);
         Model &model = m_fixture->startSettled();
@@ -182,8 +187,7 @@ private slots:
     // Stopped, the search ends at once and the groups found before stay.
     void aSearchCanBeStopped()
     {
-        writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
-        writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
+        writeOneGroup(*m_fixture);
         Model &model = m_fixture->startSettled();
         model.findDuplicates();
         QTRY_VERIFY_WITH_TIMEOUT(!model.searchingDuplicates(), 20000);
@@ -198,8 +202,7 @@ private slots:
 
     void showsTheMeasuringCardWhileSearching()
     {
-        writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
-        writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
+        writeOneGroup(*m_fixture);
         Model &model = m_fixture->startSettled();
         CategoryPage page(model, Pane::duplicates);
         auto *card = page.findChild<QWidget *>(u"measuring"_s);
@@ -221,8 +224,7 @@ private slots:
     // them); the buttons follow the search.
     void aSearchKeepsTheRowsOfUnchangedGroups()
     {
-        writeCopy(*m_fixture, u"Pictures/a.jpg"_s, 30);
-        writeCopy(*m_fixture, u"Music/a.jpg"_s, 3);
+        writeOneGroup(*m_fixture);
         Model &model = m_fixture->startSettled();
         CategoryPage page(model, Pane::duplicates);
         DuplicatesContent *content = page.duplicates();
